@@ -1,0 +1,50 @@
+#include "platform/machine.h"
+
+#include <algorithm>
+
+namespace tq::platform {
+
+Machine::Machine(Host& host, SharedState& state)
+    : video(state.video),
+      speaker(host),
+      console(video, speaker),
+      keyboard(host),
+      mouse(host),
+      clock(host, state.clock_offset_ms),
+      host_(&host),
+      state_(&state) {
+  host.attach(*this);
+}
+
+void Machine::idle_wait() {
+  idle_wait_ms(static_cast<int>(clock.ms_to_next_second()));
+}
+
+void Machine::idle_wait_ms(int ms) {
+  host_->poll_input();
+  if (!fresh_input_ && keyboard.buffered() == 0)
+    host_->wait(host_->monotonic_ms() + std::max(ms, 0), WaitFor::input);
+  fresh_input_ = false;
+}
+
+void Machine::key_pressed(Keystroke k) {
+  keyboard.push(k);
+  fresh_input_ = true;
+}
+
+void Machine::mouse_moved_by(int dx, int dy) {
+  mouse.feed_motion(dx, dy);
+  fresh_input_ = true;
+}
+
+void Machine::mouse_moved_to(int column, int row) {
+  mouse.feed_position(column, row);
+  fresh_input_ = true;
+}
+
+void Machine::mouse_buttons_are(uint8_t mask) {
+  mouse.feed_buttons(mask);
+  fresh_input_ = true;
+}
+
+}  // namespace tq::platform

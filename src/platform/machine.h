@@ -1,0 +1,57 @@
+// The machine: the PC and DOS as the programs see them, one member per device.
+//
+// Each program's entry gets the machine by reference; there are no globals.
+#pragma once
+
+#include <cstdint>
+
+#include "platform/clock.h"
+#include "platform/console.h"
+#include "platform/host.h"
+#include "platform/keyboard.h"
+#include "platform/mouse.h"
+#include "platform/shared_state.h"
+#include "platform/speaker.h"
+#include "platform/video.h"
+
+namespace tq::platform {
+
+class Machine : private InputSink {
+ public:
+  // The host and the shared state must outlive the machine. The machine
+  // attaches itself to the host as its input sink.
+  Machine(Host& host, SharedState& state);
+  Machine(const Machine&) = delete;
+  Machine& operator=(const Machine&) = delete;
+
+  Video video;
+  Speaker speaker;
+  Console console;
+  Keyboard keyboard;
+  Mouse mouse;
+  Clock clock;
+
+  // The end of every polling pass: blocks until input arrives or the clock's
+  // next second, whichever is first, so an idle program uses no CPU and a
+  // clock on the screen can still be rewritten every second.
+  void idle_wait();
+  // As idle_wait, but no longer than `ms` milliseconds.
+  void idle_wait_ms(int ms);
+
+  Host& host() { return *host_; }
+  SharedState& state() { return *state_; }
+
+ private:
+  void key_pressed(Keystroke k) override;
+  void mouse_moved_by(int dx, int dy) override;
+  void mouse_moved_to(int column, int row) override;
+  void mouse_buttons_are(uint8_t mask) override;
+
+  Host* host_;
+  SharedState* state_;
+  // Set by every delivery of input, cleared when an idle wait ends: input
+  // that came in after the program last looked must not wait a second.
+  bool fresh_input_ = false;
+};
+
+}  // namespace tq::platform

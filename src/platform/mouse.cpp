@@ -1,0 +1,82 @@
+#include "platform/mouse.h"
+
+#include <algorithm>
+
+#include "platform/host.h"
+
+namespace tq::platform {
+
+namespace {
+int16_t saturate16(int32_t v) {
+  return static_cast<int16_t>(std::clamp<int32_t>(v, -32768, 32767));
+}
+}  // namespace
+
+bool Mouse::reset() {
+  visible_ = 0;
+  x_ = 320;
+  y_ = 96;
+  mickey_x_ = mickey_y_ = 0;
+  count_x_ = count_y_ = 0;
+  buttons_ = 0;
+  return host_->mouse_available();
+}
+
+void Mouse::show() {
+  if (visible_ < 1) ++visible_;
+}
+
+void Mouse::hide() {
+  --visible_;
+}
+
+uint8_t Mouse::buttons() {
+  host_->poll_input();
+  return buttons_;
+}
+
+MouseMotion Mouse::motion() {
+  host_->poll_input();
+  MouseMotion m{saturate16(count_x_), saturate16(count_y_)};
+  count_x_ = count_y_ = 0;
+  return m;
+}
+
+int Mouse::pixel_x() {
+  host_->poll_input();
+  return x_;
+}
+
+int Mouse::pixel_y() {
+  host_->poll_input();
+  return y_;
+}
+
+void Mouse::add_motion(int dx, int dy) {
+  count_x_ = std::clamp<int32_t>(count_x_ + dx, -32768, 32767);
+  count_y_ = std::clamp<int32_t>(count_y_ + dy, -32768, 32767);
+}
+
+void Mouse::feed_motion(int dx_mickeys, int dy_mickeys) {
+  add_motion(dx_mickeys, dy_mickeys);
+  // One pixel a mickey across, two mickeys a pixel down.
+  mickey_x_ += dx_mickeys;
+  mickey_y_ += dy_mickeys;
+  x_ = std::clamp(x_ + mickey_x_, 0, 639);
+  mickey_x_ = 0;
+  const int py = mickey_y_ / 2;
+  mickey_y_ -= py * 2;
+  y_ = std::clamp(y_ + py, 0, 199);
+}
+
+void Mouse::feed_position(int column, int row) {
+  column = std::clamp(column, 1, 80);
+  row = std::clamp(row, 1, 25);
+  const int dcol = column - this->column();
+  const int drow = row - this->row();
+  add_motion(dcol * 8, drow * 16);
+  x_ = (column - 1) * 8;
+  y_ = (row - 1) * 8;
+}
+
+}  // namespace tq::platform

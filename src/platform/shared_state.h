@@ -1,0 +1,38 @@
+// The state of the machine that parent and child programs share.
+//
+// On DOS a child program writes into the same text buffer its parent drew on,
+// and the clock a program sets stays set for the next one. This page holds
+// exactly that state. It is plain data so it can live in a memory-mapped file
+// that the machine hands to the programs it starts.
+#pragma once
+
+#include <array>
+#include <cstdint>
+
+namespace tq::platform {
+
+inline constexpr int kScreenColumns = 80;
+inline constexpr int kScreenRows = 25;
+inline constexpr int kScreenCells = kScreenColumns * kScreenRows;
+
+struct VideoMemory {
+  // The B800h segment: for each cell the character byte, then the attribute.
+  std::array<uint8_t, kScreenCells * 2> cells{};
+  // BIOS cursor: 0-based column and row.
+  uint8_t cursor_column = 0;
+  uint8_t cursor_row = 0;
+  // BIOS cursor shape: start and end scan lines; bit 5 of the start hides it.
+  uint8_t cursor_start = 6;
+  uint8_t cursor_end = 7;
+};
+
+struct SharedState {
+  static constexpr uint32_t kMagic = 0x314D5154;  // "TQM1"
+  uint32_t magic = kMagic;
+  uint32_t size = sizeof(SharedState);
+  VideoMemory video;
+  // Milliseconds added to the host's clock; set by the programs' time setting.
+  int64_t clock_offset_ms = 0;
+};
+
+}  // namespace tq::platform

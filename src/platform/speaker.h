@@ -1,0 +1,23 @@
+// The PC speaker and the millisecond delay.
+#pragma once
+
+namespace tq::platform {
+
+class Host;
+
+class Speaker {
+ public:
+  // The host must outlive the speaker.
+  explicit Speaker(Host& host) : host_(&host) {}
+
+  // Sounds `hz` for `ms` milliseconds, then silences the speaker.
+  void tone(int hz, int ms);
+  // Waits `ms` milliseconds of the machine's time without spinning; input
+  // that arrives meanwhile stays buffered.
+  void delay(int ms);
+
+ private:
+  Host* host_;
+};
+
+}  // namespace tq::platform

@@ -1,0 +1,54 @@
+#include <gtest/gtest.h>
+
+#include "platform/sim/sim_rig.h"
+
+namespace tq::platform {
+namespace {
+
+TEST(Mouse, CellMovesBecomeMickeysAtTheDriverRatio) {
+  sim::SimRig rig;
+  auto& mouse = rig.machine.mouse;
+  ASSERT_TRUE(mouse.reset());
+  rig.host.mouse_to(40, 12).mouse_to(43, 14).mouse_buttons(1);
+  rig.machine.idle_wait();
+  const MouseMotion first = mouse.motion();
+  EXPECT_EQ(first.dx, (40 - 41) * 8);
+  EXPECT_EQ(first.dy, (12 - 13) * 16);
+  rig.machine.idle_wait();
+  const MouseMotion second = mouse.motion();
+  EXPECT_EQ(second.dx, 24);
+  EXPECT_EQ(second.dy, 32);
+  EXPECT_EQ(mouse.motion().dx, 0) << "reading resets the counters";
+  EXPECT_EQ(mouse.column(), 43);
+  EXPECT_EQ(mouse.row(), 14);
+  rig.machine.idle_wait();
+  EXPECT_EQ(mouse.buttons(), 1);
+}
+
+TEST(Mouse, RelativeMotionMovesThePointerToo) {
+  sim::SimRig rig;
+  auto& mouse = rig.machine.mouse;
+  mouse.reset();
+  rig.host.mouse_by(-16, 32);
+  rig.machine.idle_wait();
+  EXPECT_EQ(mouse.pixel_x(), 320 - 16);
+  EXPECT_EQ(mouse.pixel_y(), 96 + 16);
+  const MouseMotion m = mouse.motion();
+  EXPECT_EQ(m.dx, -16);
+  EXPECT_EQ(m.dy, 32);
+}
+
+TEST(Mouse, AbsentDriverAndShowHideCounter) {
+  sim::SimRig rig;
+  rig.host.set_mouse_available(false);
+  EXPECT_FALSE(rig.machine.mouse.reset());
+  rig.machine.mouse.show();
+  EXPECT_TRUE(rig.machine.mouse.pointer_visible());
+  rig.machine.mouse.hide();
+  rig.machine.mouse.hide();
+  rig.machine.mouse.show();
+  EXPECT_FALSE(rig.machine.mouse.pointer_visible()) << "two hides need two shows";
+}
+
+}  // namespace
+}  // namespace tq::platform

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string_view>
 
 #include "platform/keys.h"
 
@@ -62,6 +63,11 @@ class Host {
 
   // Whether a pointing device is there to report (the mouse driver's reset).
   virtual bool mouse_available() = 0;
+
+  // A program's output to its standard error stream. The machine has already
+  // shown it on the screen as DOS would; the host keeps a copy for the world
+  // (the terminal prints it after restoring the terminal, the sim records it).
+  virtual void stderr_text(std::string_view text) = 0;
 };
 
 }  // namespace tq::platform

@@ -1,6 +1,7 @@
 #include "platform/machine.h"
 
 #include <algorithm>
+#include <cstdlib>
 
 namespace tq::platform {
 
@@ -16,6 +17,16 @@ Machine::Machine(Host& host, SharedState& state)
   host.attach(*this);
 }
 
+Disk& Machine::disk() {
+  if (!disk_) std::abort();
+  return *disk_;
+}
+
+Exec& Machine::exec() {
+  if (!exec_) std::abort();
+  return *exec_;
+}
+
 void Machine::idle_wait() {
   idle_wait_ms(static_cast<int>(clock.ms_to_next_second()));
 }
@@ -25,6 +36,11 @@ void Machine::idle_wait_ms(int ms) {
   if (!fresh_input_ && keyboard.buffered() == 0)
     host_->wait(host_->monotonic_ms() + std::max(ms, 0), WaitFor::input);
   fresh_input_ = false;
+}
+
+void Machine::write_stderr(std::string_view text) {
+  console.write_dos_output(text);
+  host_->stderr_text(text);
 }
 
 void Machine::key_pressed(Keystroke k) {

@@ -16,6 +16,9 @@
 
 namespace tq::platform {
 
+class Disk;
+class Exec;
+
 class Machine : private InputSink {
  public:
   // The host and the shared state must outlive the machine. The machine
@@ -38,6 +41,20 @@ class Machine : private InputSink {
   // As idle_wait, but no longer than `ms` milliseconds.
   void idle_wait_ms(int ms);
 
+  // The disk and the program loader, set by whoever builds the machine (the
+  // program's start-up, a test rig); both must outlive the machine. Using one
+  // before it is attached is a programming error and aborts.
+  void attach(Disk& disk, Exec& exec) {
+    disk_ = &disk;
+    exec_ = &exec;
+  }
+  Disk& disk();
+  Exec& exec();
+  bool has_disk() const { return disk_ != nullptr; }
+
+  // Standard error as a DOS program has it: on the screen, and to the host.
+  void write_stderr(std::string_view text);
+
   Host& host() { return *host_; }
   SharedState& state() { return *state_; }
 
@@ -49,6 +66,8 @@ class Machine : private InputSink {
 
   Host* host_;
   SharedState* state_;
+  Disk* disk_ = nullptr;
+  Exec* exec_ = nullptr;
   // Set by every delivery of input, cleared when an idle wait ends: input
   // that came in after the program last looked must not wait a second.
   bool fresh_input_ = false;

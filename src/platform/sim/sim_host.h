@@ -70,6 +70,8 @@ class SimHost : public Host {
   void sound_on(int hz) override;
   void sound_off() override;
   bool mouse_available() override { return mouse_available_; }
+  void stderr_text(std::string_view text) override { stderr_.append(text); }
+  const std::string& stderr_output() const { return stderr_; }
 
  private:
   struct Step {
@@ -89,6 +91,7 @@ class SimHost : public Host {
   int64_t sound_start_ = 0;
   int64_t input_waits_ = 0;
   int64_t polls_since_wait_ = 0;
+  std::string stderr_;
 };
 
 }  // namespace tq::platform::sim

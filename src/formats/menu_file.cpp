@@ -1,0 +1,66 @@
+#include "formats/menu_file.h"
+
+namespace tq::formats {
+namespace {
+
+constexpr char kLineFeed = '\n';
+constexpr char kCarriageReturn = '\r';
+constexpr char kEndOfFile = '\x1a';
+
+// Pre: `pos` is at the start of a line of `bytes`.
+// Stores the line into `field` (cut at its width) and moves `pos` past the
+// LF. Returns false when the file ended inside the line, with no LF.
+template <std::size_t N>
+bool read_line(std::string_view bytes, std::size_t& pos, std::array<char, N>& field) {
+  const std::size_t line_feed = bytes.find(kLineFeed, pos);
+  const bool ended = line_feed == std::string_view::npos;
+  std::string_view line = bytes.substr(pos, ended ? std::string_view::npos : line_feed - pos);
+  if (!ended && !line.empty() && line.back() == kCarriageReturn) line.remove_suffix(1);
+  set_field_text(field, line);
+  pos = ended ? bytes.size() : line_feed + 1;
+  return !ended;
+}
+
+template <std::size_t N>
+void append_field(std::string& out, const std::array<char, N>& field) {
+  for (char c : field_text(field)) out += (c == kLineFeed || c == kEndOfFile) ? ' ' : c;
+  out += "\r\n";
+}
+
+bool entry_complete(const MenuEntry& entry) {
+  return entry.title[0] != '\0' && entry.command[0] != '\0';
+}
+
+}  // namespace
+
+MenuTable decode_menu_file(std::string_view bytes) {
+  bytes = bytes.substr(0, bytes.find(kEndOfFile));
+  MenuTable table{};
+  std::size_t pos = 0;
+  for (MenuEntry& entry : table) {
+    if (!read_line(bytes, pos, entry.title)) break;
+    if (!read_line(bytes, pos, entry.command)) break;
+  }
+  return table;
+}
+
+MenuTable decode_menu_file(std::span<const uint8_t> bytes) {
+  return decode_menu_file(
+      std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
+}
+
+std::string encode_menu_table(const MenuTable& table, std::optional<int> leave_out) {
+  std::string out;
+  for (int k = 0; k < kGridSlots; ++k) {
+    // The slot after a left-out one is taken at once, so leaving out 23
+    // reaches the special slot 24.
+    if (leave_out == k) ++k;
+    const MenuEntry& entry = table[static_cast<std::size_t>(k)];
+    if (!entry_complete(entry)) break;
+    append_field(out, entry.title);
+    append_field(out, entry.command);
+  }
+  return out;
+}
+
+}  // namespace tq::formats

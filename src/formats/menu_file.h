@@ -1,0 +1,33 @@
+// The menu data files TQM.DAT and menu<N>.dat: a DOS text file of entries,
+// each a title line followed by a command line.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+
+#include "formats/menu_entry.h"
+
+namespace tq::formats {
+
+// Accepts any bytes: LF or CR LF line ends (a lone CR is an ordinary
+// character), 1Ah ends the file, lines pair strictly into title and command
+// (an empty line is an empty field), at most 25 entries, a last line without
+// LF and a partial last entry are kept, over-long lines are cut at the field.
+// Slots that the file does not reach are all zero.
+MenuTable decode_menu_file(std::string_view bytes);
+MenuTable decode_menu_file(std::span<const uint8_t> bytes);
+
+// The bytes of a rewritten menu file, CR LF line ends included, to be written
+// as they are (not through text-mode translation). Slots are taken from 0
+// while below 24; `leave_out` is skipped; the first slot with an empty title
+// or command ends the file. So at most 24 entries are written, and slot 24
+// only when 23 is left out. A field that fills its width is written whole.
+// An LF or 1Ah inside a field (a typed Ctrl-J or Ctrl-Z) is written as a
+// space: on reading it would end the line or the file and shift or drop
+// every entry after it.
+std::string encode_menu_table(const MenuTable& table, std::optional<int> leave_out = std::nullopt);
+
+}  // namespace tq::formats

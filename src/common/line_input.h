@@ -65,26 +65,38 @@ struct LineInputVariant {
 };
 
 inline constexpr LineInputVariant kMenuLineInput{
-    ShowText::when_kept,           true,  std::nullopt, platform::CursorShape::normal,
-    platform::CursorShape::normal, false, false,        kHomeScreen};
+    .show_text = ShowText::when_kept,
+    .uses_start_index = true,
+    .blank_line = std::nullopt,
+    .shape_on_escape = platform::CursorShape::normal,
+    .shape_on_enter = platform::CursorShape::normal,
+    .f9_f10_escape = false,
+    .offers_popup = false,
+    .escape_target = kHomeScreen,  // the menu screen
+};
 
-inline constexpr LineInputVariant kSetupLineInput{ShowText::never,
-                                                  false,
-                                                  std::nullopt,
-                                                  platform::CursorShape::none,
-                                                  platform::CursorShape::none,
-                                                  true,
-                                                  true,
-                                                  kHomeScreen};
+inline constexpr LineInputVariant kSetupLineInput{
+    .show_text = ShowText::never,
+    .uses_start_index = false,
+    .blank_line = std::nullopt,
+    .shape_on_escape = platform::CursorShape::none,
+    .shape_on_enter = platform::CursorShape::none,
+    .f9_f10_escape = true,
+    .offers_popup = true,
+    .escape_target = kHomeScreen,  // setup's main screen
+};
 
-inline constexpr LineInputVariant kBrowseLineInput{ShowText::always,
-                                                   false,
-                                                   EditLine{24, 2, 78, 0x07},
-                                                   platform::CursorShape::normal,
-                                                   platform::CursorShape::normal,
-                                                   false,
-                                                   false,
-                                                   kHomeScreen};
+// The browser edits its search path on the bottom box's middle row.
+inline constexpr LineInputVariant kBrowseLineInput{
+    .show_text = ShowText::always,
+    .uses_start_index = false,
+    .blank_line = EditLine{24, 2, 78, 0x07},
+    .shape_on_escape = platform::CursorShape::normal,
+    .shape_on_enter = platform::CursorShape::normal,
+    .f9_f10_escape = false,
+    .offers_popup = false,
+    .escape_target = kHomeScreen,  // a fresh listing
+};
 
 // One per program, owning the program's input buffer and the field's flags.
 class LineInput {

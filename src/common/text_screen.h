@@ -27,9 +27,12 @@ struct ToolkitVariant {
   GotoOrigin goto_origin;
 };
 
-inline constexpr ToolkitVariant kMenuToolkit{4, false, GotoOrigin::menu_box};
-inline constexpr ToolkitVariant kSetupToolkit{10, true, GotoOrigin::current_box};
-inline constexpr ToolkitVariant kBrowseToolkit{3, true, GotoOrigin::current_box};
+inline constexpr ToolkitVariant kMenuToolkit{
+    .save_slots = 4, .frame_narrows_box = false, .goto_origin = GotoOrigin::menu_box};
+inline constexpr ToolkitVariant kSetupToolkit{
+    .save_slots = 10, .frame_narrows_box = true, .goto_origin = GotoOrigin::current_box};
+inline constexpr ToolkitVariant kBrowseToolkit{
+    .save_slots = 3, .frame_narrows_box = true, .goto_origin = GotoOrigin::current_box};
 
 // The rectangle that positions inside a box are counted from, and the
 // attribute it was filled with.

@@ -1,0 +1,94 @@
+#include "menu/launch_command.h"
+
+#include <algorithm>
+#include <cctype>
+
+namespace tq::menu {
+
+namespace {
+
+// The last backslash is looked for among these first characters, the batch
+// mark ".bat" within these first characters.
+constexpr size_t kBackslashSearch = 77;
+constexpr size_t kBatchSearch = 78;
+constexpr size_t kProgramTextCut = 15;
+
+// The text of a field from `from` up to its first zero byte or `to`.
+std::string text_between(const CommandField& field, size_t from, size_t to) {
+  std::string text;
+  for (size_t i = from; i < to && i < field.size() && field[i] != '\0'; ++i) text += field[i];
+  return text;
+}
+
+bool holds_batch_mark(const CommandField& working) {
+  static constexpr std::string_view kMark = ".bat";
+  for (size_t i = 0; i + kMark.size() <= kBatchSearch; ++i) {
+    bool same = true;
+    for (size_t j = 0; j < kMark.size() && same; ++j)
+      same = std::tolower(static_cast<unsigned char>(working[i + j])) == kMark[j];
+    if (same) return true;
+  }
+  return false;
+}
+
+}  // namespace
+
+std::optional<LaunchCommand> take_apart_command(const CommandField& chosen) {
+  LaunchCommand command;
+  // The working command: the chosen one up to its first zero byte, then cut.
+  // The cut only puts zeros in; the bytes after a cut stay, and the batch
+  // mark and the last backslash are still looked for among them.
+  CommandField working{};
+  std::copy(chosen.begin(), std::find(chosen.begin(), chosen.end(), '\0'), working.begin());
+  for (char& c : working) {
+    if (c == ';') c = '\0';
+    if (c == '|') {
+      c = '\0';
+      command.kind = LaunchKind::direct;
+    }
+  }
+  if (holds_batch_mark(working)) command.kind = LaunchKind::batch;
+
+  std::optional<size_t> backslash;
+  for (size_t i = 0; i < kBackslashSearch; ++i)
+    if (working[i] == '\\') backslash = i;
+  if (!backslash) return std::nullopt;
+  const size_t b = *backslash;
+
+  command.working = text_between(working, 0, working.size());
+  command.drive_text = text_between(working, 0, 2);
+  // The first three characters, the drive and its backslash, become "cd\".
+  std::string directory(working.begin(), working.begin() + static_cast<long>(b));
+  if (directory.size() < 3) directory.resize(3);
+  directory.replace(0, 3, "cd\\");
+  command.directory_command = directory.substr(0, directory.find('\0'));
+  command.program_text = command.kind == LaunchKind::batch
+                             ? command.working
+                             : text_between(working, b + 1, b + 1 + kProgramTextCut);
+  return command;
+}
+
+std::string tqsys_batch_text(const LaunchCommand& command, std::string_view options, bool old_dos,
+                             char install_drive) {
+  std::string program_line;
+  if (command.kind == LaunchKind::batch) program_line = old_dos ? "command /c " : "call ";
+  program_line += command.program_text;
+  if (!options.empty()) {
+    program_line += ' ';
+    program_line += options;
+  }
+  std::string text;
+  for (const std::string& line :
+       {std::string(" ECHO OFF     "), command.drive_text, command.directory_command, program_line,
+        std::string{install_drive, ':'}, std::string("cd\\"), std::string("tqm")}) {
+    text += line;
+    text += '\n';
+  }
+  return text;
+}
+
+std::string exit_batch_text() {
+  return "\n";
+}
+
+}  // namespace tq::menu

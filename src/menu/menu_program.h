@@ -1,0 +1,135 @@
+// The menu program TQMENU.EXE: one object holding the program state and the
+// machine, run as one state machine of screens.
+//
+// Every screen ends by a transition (common::Transition) to the menu screen,
+// which is drawn afresh from the state, or to the end of the program. The
+// member functions are defined in files named for their concern: start_up,
+// menu_readers, menu_screen, main_loop, mouse_input, clock_tick, launch,
+// tqsys_batch, and the keys that are still to come in passwords,
+// speed_search and command_keys.
+#pragma once
+
+#include <array>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "common/text_screen.h"
+#include "menu/grid.h"
+#include "menu/menu_state.h"
+#include "platform/machine.h"
+
+namespace tq::menu {
+
+// The screens of the program's state machine.
+enum Screen : int {
+  kMenuScreen = 0,  // common::kHomeScreen: where Escape in a line input leads
+  kStartUp = 1,
+  kProgramEnd = 2,
+};
+
+class MenuProgram {
+ public:
+  // The machine, with its disk and program loader attached, must outlive the
+  // program. `own_dos_path` is argument zero as a DOS path
+  // ("C:\TQMENU\TQMENU.EXE"); empty when the program lies on no drive.
+  MenuProgram(platform::Machine& machine, std::string_view own_dos_path);
+
+  // Start-up, then the screens until the program ends. The exit code (0).
+  int run();
+
+  const MenuState& state() const { return state_; }
+
+ private:
+  // --- transitions
+  [[noreturn]] void go_to_menu_screen();
+  [[noreturn]] void end_program();
+  void enter(int screen);
+
+  // --- start-up
+  void start_up();
+  std::string own_path_or_fallback();
+
+  // --- the menu and settings files
+  void read_main_menu();
+  void open_submenu_file(int slot);
+  void set_special_slot();
+  void read_config();
+  bool read_colors();
+
+  // --- the menu screen
+  [[noreturn]] void show_menu_screen();
+  void draw_menu_screen();
+  std::optional<int> slot_at(GridPosition p) const;
+  uint8_t title_color(int slot) const;
+  void highlight_on(GridPosition p);
+  void highlight_off(GridPosition p);
+
+  // --- the main loop
+  [[noreturn]] void main_loop();
+  void poll_mouse();
+  void act_on_key(int key);
+  void on_enter();
+  void on_escape();
+  void on_command_options_key();
+  void on_setup_key();
+  void on_documentation_key();
+  void on_special_key();
+  void on_blank_key();
+  void on_exit_key();
+  void on_add_twenty_seconds();
+  bool holds(GridPosition p) const;
+  void move_to(GridPosition p);
+  void move_up();
+  void move_down();
+  void move_left();
+  void move_right();
+  [[noreturn]] void blank_screen();
+  [[noreturn]] void exit_to_dos();
+
+  // --- the mouse
+  int mouse_buttons();
+  void mouse_step();
+  void wait_for_left_release();
+
+  // --- the clock, the exit hint and the blanker
+  void clock_tick();
+  void show_exit_hint(bool blinking);
+
+  // --- the launch
+  void launch();
+  void refuse_start();
+  void show_loading_notice(std::string_view title);
+  [[noreturn]] void run_directly(const LaunchCommand& command);
+  void return_to_install_dir();
+  [[noreturn]] void hand_off(const LaunchCommand& command);
+
+  // --- tqsys.bat
+  void write_tqsys_batch(std::string_view text);
+  void write_exit_batch();
+
+  // --- passwords, the speed search, the options box, setup, documentation
+  void load_passwords();
+  void ask_password(int kind);
+  void speed_search(int key);
+  bool ask_command_options();
+  void run_setup();
+  void show_documentation();
+
+  struct KeyAction {
+    int code;
+    bool resets_idle;
+    void (MenuProgram::*act)();
+  };
+  static const std::array<KeyAction, 14> kKeyTable;
+
+  platform::Machine* machine_;
+  common::TextScreen screen_;
+  std::string own_dos_path_;
+  MenuState state_;
+};
+
+// The program entry: host-free, so that tests run it on the sim machine.
+int run_menu_program(platform::Machine& machine, std::string_view own_dos_path);
+
+}  // namespace tq::menu

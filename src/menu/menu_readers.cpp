@@ -1,0 +1,68 @@
+// The menu program's readers of the menu files, tqm.cfg and colors.inf, over
+// the machine's disk. None of them reports a damaged file: the decoders take
+// any bytes.
+#include <string>
+
+#include "formats/bytes.h"
+#include "formats/color_set.h"
+#include "formats/menu_config.h"
+#include "formats/menu_file.h"
+#include "menu/menu_program.h"
+#include "platform/disk.h"
+
+namespace tq::menu {
+
+namespace {
+
+using platform::FileMode;
+
+// The file's bytes, from the first of the paths that opens.
+std::optional<std::string> read_first(platform::Disk& disk,
+                                      std::initializer_list<std::string_view> paths,
+                                      FileMode mode) {
+  for (std::string_view path : paths)
+    if (auto bytes = disk.read_file(path, mode)) return std::move(bytes.value);
+  return std::nullopt;
+}
+
+}  // namespace
+
+void MenuProgram::read_main_menu() {
+  const auto file = read_first(machine_->disk(), {"tqm.dat", "\\tqm.dat"}, FileMode::text);
+  if (!file) {
+    // One blank entry at the first grid position, for the highlight to rest on.
+    state_.table = formats::MenuTable{};
+    state_.table[0].set_title(" ");
+    state_.table[0].set_command(" ");
+    return;
+  }
+  state_.table = formats::decode_menu_file(*file);
+}
+
+void MenuProgram::open_submenu_file(int slot) {
+  const std::string name = "menu" + std::to_string(slot) + ".dat";
+  const auto file = read_first(machine_->disk(), {name}, FileMode::text);
+  // A missing submenu file shows an empty submenu.
+  state_.table = file ? formats::decode_menu_file(*file) : formats::MenuTable{};
+}
+
+void MenuProgram::set_special_slot() {
+  formats::MenuEntry& special = state_.table[formats::kSpecialSlot];
+  special.set_title("Special Program");
+  special.set_command(state_.config.command_text());
+}
+
+void MenuProgram::read_config() {
+  const auto file = read_first(machine_->disk(), {"tqm.cfg"}, FileMode::binary);
+  if (!file) end_program();
+  state_.config = formats::decode_config(formats::as_bytes(*file));
+}
+
+bool MenuProgram::read_colors() {
+  const auto file = read_first(machine_->disk(), {"colors.inf", "\\colors.inf"}, FileMode::binary);
+  if (!file) return false;
+  formats::decode_colors(formats::as_bytes(*file), state_.colors);
+  return true;
+}
+
+}  // namespace tq::menu

@@ -1,0 +1,87 @@
+// The program entry, its start-up and the transitions of its state machine.
+#include <algorithm>
+
+#include "common/transition.h"
+#include "menu/menu_program.h"
+#include "platform/disk.h"
+#include "platform/exec.h"
+
+namespace tq::menu {
+
+namespace {
+constexpr size_t kInstallDirCells = 80;
+}  // namespace
+
+MenuProgram::MenuProgram(platform::Machine& machine, std::string_view own_dos_path)
+    : machine_(&machine), screen_(machine, common::kMenuToolkit), own_dos_path_(own_dos_path) {}
+
+int MenuProgram::run() {
+  common::run_screens(kStartUp, [this](int screen) { enter(screen); });
+  return 0;
+}
+
+void MenuProgram::enter(int screen) {
+  switch (screen) {
+    case kProgramEnd:
+      return;
+    case kStartUp:
+      start_up();
+      [[fallthrough]];
+    default:
+      show_menu_screen();
+  }
+}
+
+void MenuProgram::go_to_menu_screen() {
+  throw common::Transition{kMenuScreen};
+}
+
+void MenuProgram::end_program() {
+  throw common::Transition{kProgramEnd};
+}
+
+std::string MenuProgram::own_path_or_fallback() {
+  auto& disk = machine_->disk();
+  // DOS 2 passes no program path, and a program that lies on no drive has
+  // none either: the program is taken to be in the current directory.
+  if (!own_dos_path_.empty() && machine_->exec().dos_version().major >= 3) return own_dos_path_;
+  std::string path(1, static_cast<char>('A' + disk.current_drive()));
+  path += ":\\";
+  path += disk.current_directory(0).value;
+  path += "\\tqmenu.exe";
+  return path;
+}
+
+void MenuProgram::start_up() {
+  // Ctrl-C and Ctrl-Break never stop the program: the machine hands them
+  // over as ordinary keys (character 3, and code 256 for Ctrl-Break), which
+  // the main loop gives to the speed search like any key without a command.
+  state_.install_dir = own_path_or_fallback().substr(0, kInstallDirCells);
+  load_passwords();
+  read_config();
+  const platform::DosVersion dos = machine_->exec().dos_version();
+  state_.old_dos = dos.major <= 3 && dos.minor < 30;
+  // C:\TQMENU\TQMENU.EXE gives C:\TQMENU; C:\TQMENU.EXE gives C: alone.
+  if (const size_t b = state_.install_dir.rfind('\\'); b != std::string::npos)
+    state_.install_dir.resize(b);
+  state_.slide = state_.config.slide_on();
+  state_.colors.main = formats::kBuiltinColors.main;
+  state_.colors.submenu_entry_color = formats::kBuiltinColors.submenu_entry_color;
+  state_.double_click = state_.config.double_click_on();
+  if (!read_colors()) {
+    screen_.clear_screen(0x07);
+    machine_->console.set_text_attr(0x07);
+    machine_->console.write("Can't find COLORS.INF");
+    screen_.read_key();
+  }
+  screen_.mouse_reset();
+  screen_.reset_video_mode();
+  machine_->console.window(1, 1, platform::kScreenColumns, platform::kScreenRows);
+}
+
+int run_menu_program(platform::Machine& machine, std::string_view own_dos_path) {
+  MenuProgram program(machine, own_dos_path);
+  return program.run();
+}
+
+}  // namespace tq::menu

@@ -1,0 +1,60 @@
+// The one file that talks to ncurses: it reads the terminfo description and
+// leaves nothing of ncurses behind.
+#include "platform/terminal/terminal_caps.h"
+
+#include <curses.h>
+#include <term.h>
+
+#include <array>
+#include <string_view>
+
+namespace tq::platform::terminal {
+namespace {
+
+struct KeyCap {
+  const char* name;
+  std::string_view key;  // as keystroke_by_name names it
+};
+
+constexpr std::array kKeyCaps{
+    KeyCap{"kf1", "F1"},       KeyCap{"kf2", "F2"},       KeyCap{"kf3", "F3"},
+    KeyCap{"kf4", "F4"},       KeyCap{"kf5", "F5"},       KeyCap{"kf6", "F6"},
+    KeyCap{"kf7", "F7"},       KeyCap{"kf8", "F8"},       KeyCap{"kf9", "F9"},
+    KeyCap{"kf10", "F10"},     KeyCap{"kcuu1", "Up"},     KeyCap{"kcud1", "Down"},
+    KeyCap{"kcub1", "Left"},   KeyCap{"kcuf1", "Right"},  KeyCap{"khome", "Home"},
+    KeyCap{"kend", "End"},     KeyCap{"kpp", "PgUp"},     KeyCap{"knp", "PgDn"},
+    KeyCap{"kich1", "Insert"}, KeyCap{"kdch1", "Delete"}, KeyCap{"kf29", "Ctrl-F5"},
+};
+
+// A string capability, or nothing when the terminal has none.
+std::string string_cap(const char* name) {
+  const char* s = tigetstr(const_cast<char*>(name));
+  if (s == nullptr || s == reinterpret_cast<const char*>(-1)) return {};
+  return s;
+}
+
+}  // namespace
+
+TerminalCaps read_terminal_caps(int fd) {
+  TerminalCaps caps;
+  int error = 0;
+  if (setupterm(nullptr, fd, &error) != OK) return caps;
+  if (auto s = string_cap("smcup"); !s.empty()) caps.enter_screen = s;
+  if (auto s = string_cap("rmcup"); !s.empty()) caps.leave_screen = s;
+  if (auto s = string_cap("cnorm"); !s.empty()) caps.show_cursor = s;
+  caps.renderer.cursor_shapes = !string_cap("Ss").empty();
+  if (caps.renderer.cursor_shapes) caps.reset_cursor_shape = string_cap("Se");
+  const int colours = tigetnum(const_cast<char*>("colors"));
+  // Eight-colour terminals show bold as bright.
+  caps.renderer.colours =
+      colours > 0 && colours < 16 ? ColourMode::bold_bright : ColourMode::sixteen;
+  for (const auto& cap : kKeyCaps) {
+    const std::string s = string_cap(cap.name);
+    if (s.size() < 2 || s[0] != '\x1b') continue;
+    if (auto k = keystroke_by_name(cap.key)) caps.keys.push_back({s, *k});
+  }
+  del_curterm(cur_term);
+  return caps;
+}
+
+}  // namespace tq::platform::terminal

@@ -1,0 +1,28 @@
+// What the terminal's description (terminfo, named by TERM) tells the host.
+//
+// Missing entries fall back to the sequences of xterm, which nearly every
+// terminal emulator understands.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "platform/terminal/key_decoder.h"
+#include "platform/terminal/renderer.h"
+
+namespace tq::platform::terminal {
+
+struct TerminalCaps {
+  std::string enter_screen = "\x1b[?1049h";  // the alternate screen
+  std::string leave_screen = "\x1b[?1049l";
+  std::string show_cursor = "\x1b[?25h";
+  std::string reset_cursor_shape;  // empty: the terminal has no cursor shapes
+  RendererOptions renderer;
+  std::vector<KnownSequence> keys;  // the terminal's own key sequences
+};
+
+// Reads the description of the terminal on `fd`. Never fails: an unknown
+// terminal gets the defaults.
+TerminalCaps read_terminal_caps(int fd);
+
+}  // namespace tq::platform::terminal

@@ -1,0 +1,394 @@
+#include "platform/terminal/terminal_host.h"
+
+#include <poll.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <climits>
+#include <csignal>
+#include <cstdlib>
+#include <ctime>
+#include <string>
+#include <vector>
+
+#include "platform/mouse.h"
+#include "platform/terminal/key_decoder.h"
+#include "platform/terminal/mouse_reports.h"
+#include "platform/terminal/renderer.h"
+#include "platform/terminal/screen_image.h"
+#include "platform/terminal/signals.h"
+#include "platform/terminal/terminal_caps.h"
+#include "platform/terminal/terminal_io.h"
+#include "platform/video.h"
+
+namespace tq::platform::terminal {
+namespace {
+
+constexpr std::string_view kMouseOn = "\x1b[?1003h\x1b[?1006h";  // every motion, SGR form
+constexpr std::string_view kMouseOff = "\x1b[?1006l\x1b[?1003l";
+constexpr std::string_view kWrapOff = "\x1b[?7l";  // the last column never scrolls
+constexpr std::string_view kWrapOn = "\x1b[?7h";
+constexpr std::string_view kPenReset = "\x1b[0m";
+// Set in the environment of the programs started while this host is
+// suspended: a child host of ours then stays on the alternate screen its
+// parent holds, so nothing flashes between the two.
+constexpr const char* kScreenHeld = "TQ_SCREEN_HELD";
+constexpr int kDefaultEscapeDelayMs = 25;
+
+bool setting_is_off(const char* name) {
+  const char* v = std::getenv(name);
+  return v != nullptr && std::string_view(v) == "off";
+}
+
+int escape_delay_ms() {
+  const char* v = std::getenv("ESCDELAY");
+  if (v == nullptr) return kDefaultEscapeDelayMs;
+  char* end = nullptr;
+  const long ms = std::strtol(v, &end, 10);
+  if (end == v || *end != '\0') return kDefaultEscapeDelayMs;
+  return static_cast<int>(std::clamp(ms, 1L, 1000L));
+}
+
+std::string too_small_text(TerminalSize size) {
+  return "This terminal is " + std::to_string(size.columns) + " x " + std::to_string(size.rows) +
+         ".\r\nThe screen needs 80 x 25.\r\nPlease make it larger.";
+}
+
+TerminalHost::Impl* host_to_stop_at_exit = nullptr;
+
+}  // namespace
+
+struct TerminalHost::Impl {
+  enum class State { stopped, active, suspended };
+
+  explicit Impl(VideoMemory& memory) : video(memory) {}
+
+  void start();
+  void stop();
+  void suspend();
+  void resume();
+  void take_over();
+  void give_back(bool for_child);
+  void draw();
+  void handle_signals();
+  bool read_input();
+  bool expire_escape();
+  bool deliver();
+  void terminal_gone();
+  void poll_input();
+  void wait(int64_t deadline_ms, WaitFor why);
+  int64_t now_ms() const;
+
+  Video video;
+  InputSink* sink = nullptr;
+  const Mouse* pointer_source = nullptr;
+  State state = State::stopped;
+  std::unique_ptr<TerminalIo> io;
+  std::unique_ptr<SignalHandlers> signals;
+  TerminalCaps caps;
+  Renderer renderer;
+  KeyDecoder decoder;
+  ButtonTracker buttons;
+  std::vector<InputEvent> events;
+  std::string full_reset;   // everything back, the alternate screen left
+  std::string child_reset;  // the modes back, the screen kept for the child
+  bool held_by_parent = false;
+  bool mouse_on = !setting_is_off("TQ_MOUSE");
+  bool sound = !setting_is_off("TQ_SOUND");
+  bool mouse_to_enable = false;
+  bool message_shown = false;
+  bool gone = false;
+  TerminalSize size;
+  int escape_delay = escape_delay_ms();
+  int64_t escape_deadline = 0;
+  std::string kept_stderr;
+};
+
+int64_t TerminalHost::Impl::now_ms() const {
+  timespec ts{};
+  clock_gettime(CLOCK_MONOTONIC, &ts);
+  return static_cast<int64_t>(ts.tv_sec) * 1000 + ts.tv_nsec / 1'000'000;
+}
+
+void TerminalHost::Impl::start() {
+  if (state == State::active) return;
+  if (state == State::suspended) return resume();
+  io = std::make_unique<TerminalIo>();
+  caps = read_terminal_caps(io->fd());
+  renderer = Renderer(caps.renderer);
+  const char* held = std::getenv(kScreenHeld);
+  held_by_parent = held != nullptr && std::string_view(held) == "1";
+  child_reset = std::string(kMouseOff) + std::string(kPenReset) + caps.reset_cursor_shape +
+                caps.show_cursor + std::string(kWrapOn);
+  full_reset = child_reset + (held_by_parent ? std::string() : caps.leave_screen);
+  // The handlers come first: from the moment the modes change, every way
+  // out gives them back.
+  signals = std::make_unique<SignalHandlers>();
+  gone = false;
+  take_over();
+  state = State::active;
+  static bool registered = false;
+  if (!registered) {
+    registered = true;
+    std::atexit([] {
+      if (host_to_stop_at_exit) host_to_stop_at_exit->stop();
+    });
+  }
+  host_to_stop_at_exit = this;
+}
+
+void TerminalHost::Impl::take_over() {
+  signals->arm(io->fd(), io->normal_modes(), full_reset);
+  io->enter_raw();
+  std::string setup = held_by_parent ? std::string() : caps.enter_screen;
+  setup += kWrapOff;
+  io->write_all(setup);
+  decoder = KeyDecoder(caps.keys);
+  if (buttons.mask() != 0 && sink) sink->mouse_buttons_are(0);
+  buttons.clear();
+  renderer.forget();
+  message_shown = false;
+  mouse_to_enable = mouse_on;
+  size = io->size();
+  signals->take_events();  // whatever they asked for, this repaint does
+  draw();
+}
+
+void TerminalHost::Impl::give_back(bool for_child) {
+  signals->disarm(for_child);
+  if (!gone) io->write_all(for_child ? child_reset : full_reset);
+  io->restore_normal();
+}
+
+void TerminalHost::Impl::stop() {
+  if (state == State::stopped) return;
+  if (state == State::active) draw();
+  if (state == State::suspended && !held_by_parent) unsetenv(kScreenHeld);
+  give_back(false);
+  signals.reset();
+  io.reset();
+  state = State::stopped;
+  host_to_stop_at_exit = nullptr;
+  if (!kept_stderr.empty()) {
+    std::string_view rest = kept_stderr;
+    while (!rest.empty()) {
+      const ssize_t n = ::write(STDERR_FILENO, rest.data(), rest.size());
+      if (n <= 0) break;
+      rest.remove_prefix(static_cast<size_t>(n));
+    }
+    kept_stderr.clear();
+  }
+}
+
+void TerminalHost::Impl::suspend() {
+  if (state != State::active) return;
+  draw();
+  give_back(true);
+  if (!held_by_parent) setenv(kScreenHeld, "1", 1);
+  state = State::suspended;
+}
+
+void TerminalHost::Impl::resume() {
+  if (state != State::suspended) return;
+  if (!held_by_parent) unsetenv(kScreenHeld);
+  state = State::active;
+  take_over();
+}
+
+void TerminalHost::Impl::draw() {
+  if (state != State::active || gone) return;
+  if (size.columns < kScreenColumns || size.rows < kScreenRows) {
+    if (!message_shown) io->write_all(renderer.message(too_small_text(size)));
+    message_shown = true;
+    return;
+  }
+  message_shown = false;
+  std::optional<CellPosition> pointer;
+  if (pointer_source && pointer_source->pointer_visible())
+    pointer = CellPosition{pointer_source->column(), pointer_source->row()};
+  std::string out = renderer.frame(screen_image(video, pointer));
+  if (mouse_to_enable) {
+    // Reporting starts once the screen is there to point at.
+    out += kMouseOn;
+    mouse_to_enable = false;
+  }
+  if (!out.empty()) io->write_all(out);
+}
+
+void TerminalHost::Impl::handle_signals() {
+  if (!signals) return;
+  const SignalEvents e = signals->take_events();
+  if (state != State::active) return;
+  if (e.continued) return take_over();
+  if (e.resized) {
+    size = io->size();
+    renderer.forget();
+    message_shown = false;
+    draw();
+  }
+}
+
+bool TerminalHost::Impl::deliver() {
+  const bool any = !events.empty();
+  for (const InputEvent& e : events) {
+    if (!sink) break;
+    if (const auto* k = std::get_if<Keystroke>(&e)) {
+      sink->key_pressed(*k);
+      continue;
+    }
+    if (!mouse_on) continue;
+    const auto& report = std::get<MouseReport>(e);
+    sink->mouse_moved_to(std::clamp(report.column, 1, kScreenColumns),
+                         std::clamp(report.row, 1, kScreenRows));
+    if (auto mask = buttons.apply(report)) sink->mouse_buttons_are(*mask);
+  }
+  events.clear();
+  return any;
+}
+
+bool TerminalHost::Impl::read_input() {
+  char buffer[512];
+  bool any = false;
+  while (true) {
+    const long n = io->read_some(buffer, sizeof buffer);
+    if (n < 0) {
+      terminal_gone();
+      break;
+    }
+    if (n == 0) break;
+    any = true;
+    decoder.feed(std::string_view(buffer, static_cast<size_t>(n)), events);
+    if (static_cast<size_t>(n) < sizeof buffer) break;
+  }
+  if (any && decoder.pending()) escape_deadline = now_ms() + escape_delay;
+  return deliver();
+}
+
+bool TerminalHost::Impl::expire_escape() {
+  decoder.expire(events);
+  return deliver();
+}
+
+void TerminalHost::Impl::terminal_gone() {
+  if (gone) return;
+  gone = true;
+  signals->disarm(false);
+  // A terminal that hangs up ends the program, as the hangup signal does.
+  ::raise(SIGHUP);
+}
+
+void TerminalHost::Impl::poll_input() {
+  if (state != State::active) return;
+  pollfd fds[2] = {{signals->wake_fd(), POLLIN, 0}, {gone ? -1 : io->fd(), POLLIN, 0}};
+  if (::poll(fds, 2, 0) > 0) {
+    if (fds[0].revents & POLLIN) handle_signals();
+    if (fds[1].revents & POLLIN) read_input();
+    if (fds[1].revents & (POLLHUP | POLLERR | POLLNVAL)) terminal_gone();
+  }
+  if (state == State::active && decoder.pending() && now_ms() >= escape_deadline) expire_escape();
+}
+
+void TerminalHost::Impl::wait(int64_t deadline_ms, WaitFor why) {
+  if (state == State::active) {
+    handle_signals();
+    draw();
+  }
+  bool delivered = false;
+  while (true) {
+    const int64_t now = now_ms();
+    const bool active = state == State::active;
+    if (active && decoder.pending() && now >= escape_deadline) delivered |= expire_escape();
+    if (delivered && why == WaitFor::input) return;
+    if (now >= deadline_ms) return;
+    int64_t until = deadline_ms;
+    if (active && decoder.pending()) until = std::min(until, escape_deadline);
+    const int timeout = static_cast<int>(std::min<int64_t>(until - now, INT_MAX));
+    pollfd fds[2] = {{signals ? signals->wake_fd() : -1, POLLIN, 0},
+                     {active && !gone ? io->fd() : -1, POLLIN, 0}};
+    const int ready = ::poll(fds, 2, timeout);
+    if (ready < 0) {
+      if (errno == EINTR) continue;
+      return;
+    }
+    if (fds[0].revents & POLLIN) handle_signals();
+    if (fds[1].revents & POLLIN) delivered |= read_input();
+    if (fds[1].revents & (POLLHUP | POLLERR | POLLNVAL)) terminal_gone();
+  }
+}
+
+TerminalHost::TerminalHost(VideoMemory& video) : impl_(std::make_unique<Impl>(video)) {}
+
+TerminalHost::~TerminalHost() {
+  impl_->stop();
+}
+
+void TerminalHost::start() {
+  impl_->start();
+}
+void TerminalHost::stop() {
+  impl_->stop();
+}
+void TerminalHost::suspend() {
+  impl_->suspend();
+}
+void TerminalHost::resume() {
+  impl_->resume();
+}
+
+void TerminalHost::repaint() {
+  if (impl_->state != Impl::State::active) return;
+  impl_->renderer.forget();
+  impl_->message_shown = false;
+  impl_->draw();
+}
+
+void TerminalHost::set_pointer_source(const Mouse* mouse) {
+  impl_->pointer_source = mouse;
+}
+void TerminalHost::attach(InputSink& sink) {
+  impl_->sink = &sink;
+}
+void TerminalHost::poll_input() {
+  impl_->poll_input();
+}
+void TerminalHost::wait(int64_t deadline_ms, WaitFor why) {
+  impl_->wait(deadline_ms, why);
+}
+int64_t TerminalHost::monotonic_ms() {
+  return impl_->now_ms();
+}
+
+WallTime TerminalHost::wall_time() {
+  timespec ts{};
+  clock_gettime(CLOCK_REALTIME, &ts);
+  tm local{};
+  localtime_r(&ts.tv_sec, &local);
+  return {(static_cast<int64_t>(ts.tv_sec) + local.tm_gmtoff) * 1000 + ts.tv_nsec / 1'000'000};
+}
+
+void TerminalHost::sound_on(int /*hz*/) {
+  if (!impl_->sound || impl_->state != Impl::State::active || impl_->gone) return;
+  impl_->draw();  // the bell goes with what the program has drawn
+  impl_->io->write_all("\a");
+}
+
+void TerminalHost::sound_off() {}
+
+bool TerminalHost::mouse_available() {
+  return impl_->mouse_on;
+}
+
+void TerminalHost::stderr_text(std::string_view text) {
+  if (impl_->state == Impl::State::stopped) {
+    while (!text.empty()) {
+      const ssize_t n = ::write(STDERR_FILENO, text.data(), text.size());
+      if (n <= 0) break;
+      text.remove_prefix(static_cast<size_t>(n));
+    }
+    return;
+  }
+  impl_->kept_stderr.append(text);
+}
+
+}  // namespace tq::platform::terminal

@@ -1,0 +1,105 @@
+#include "menu/launch_command.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace tq::menu {
+namespace {
+
+CommandField field(std::string_view text) {
+  formats::MenuEntry entry;
+  entry.set_command(text);
+  return entry.command;
+}
+
+struct BatchCase {
+  std::string command;
+  std::string options;
+  bool old_dos;
+  std::string expected;  // the whole of tqsys.bat, LF line ends
+};
+
+TEST(TqsysBatch, LineByLine) {
+  const std::vector<BatchCase> cases{
+      {"C:\\WP51\\WP.EXE", "", false, " ECHO OFF     \nC:\ncd\\WP51\nWP.EXE\nC:\ncd\\\ntqm\n"},
+      // The run password's mark is not part of the command.
+      {"C:\\WP51\\WP.EXE;", "", false, " ECHO OFF     \nC:\ncd\\WP51\nWP.EXE\nC:\ncd\\\ntqm\n"},
+      {"D:\\UTIL\\GO.BAT", "", true,
+       " ECHO OFF     \nD:\ncd\\UTIL\ncommand /c D:\\UTIL\\GO.BAT\nC:\ncd\\\ntqm\n"},
+      {"D:\\UTIL\\GO.BAT", "", false,
+       " ECHO OFF     \nD:\ncd\\UTIL\ncall D:\\UTIL\\GO.BAT\nC:\ncd\\\ntqm\n"},
+      {"D:\\UTIL\\GO.BAT", "/Q", false,
+       " ECHO OFF     \nD:\ncd\\UTIL\ncall D:\\UTIL\\GO.BAT /Q\nC:\ncd\\\ntqm\n"},
+      // At most 15 characters after the last backslash.
+      {"C:\\X\\ABCDEFGH.EXE /PARAM", "", false,
+       " ECHO OFF     \nC:\ncd\\X\nABCDEFGH.EXE /P\nC:\ncd\\\ntqm\n"},
+      {"C:\\WP51\\WP.EXE", "MEMO.TXT", false,
+       " ECHO OFF     \nC:\ncd\\WP51\nWP.EXE MEMO.TXT\nC:\ncd\\\ntqm\n"},
+      // A program in the root: the directory command is "cd\" alone.
+      {"C:\\WP.EXE", "", false, " ECHO OFF     \nC:\ncd\\\nWP.EXE\nC:\ncd\\\ntqm\n"},
+      {"e:\\deep\\er\\Run.Bat", "", false,
+       " ECHO OFF     \ne:\ncd\\deep\\er\ncall e:\\deep\\er\\Run.Bat\nC:\ncd\\\ntqm\n"},
+  };
+  for (const BatchCase& c : cases) {
+    SCOPED_TRACE(c.command + " options '" + c.options + "'");
+    const auto command = take_apart_command(field(c.command));
+    ASSERT_TRUE(command);
+    EXPECT_EQ(tqsys_batch_text(*command, c.options, c.old_dos, 'C'), c.expected);
+  }
+}
+
+TEST(TqsysBatch, ExitLeavesOneEmptyLine) {
+  EXPECT_EQ(exit_batch_text(), "\n");
+}
+
+struct KindCase {
+  std::string command;
+  LaunchKind kind;
+  std::string working;
+};
+
+TEST(TakeApartCommand, KindAndWorkingCommand) {
+  const std::vector<KindCase> cases{
+      {"C:\\WP51\\WP.EXE", LaunchKind::program, "C:\\WP51\\WP.EXE"},
+      {"C:\\GAMES\\DOOM.EXE|", LaunchKind::direct, "C:\\GAMES\\DOOM.EXE"},
+      {"C:\\GAMES\\DOOM.EXE|;", LaunchKind::direct, "C:\\GAMES\\DOOM.EXE"},
+      // A batch file with a vertical bar is still a batch file.
+      {"C:\\UTIL\\GO.BAT|", LaunchKind::batch, "C:\\UTIL\\GO.BAT"},
+      // The mark is found also after a cut.
+      {"C:\\UTIL\\GO.EXE;x.bAt", LaunchKind::batch, "C:\\UTIL\\GO.EXE"},
+      {"C:\\BATCH\\GO.EXE", LaunchKind::program, "C:\\BATCH\\GO.EXE"},
+  };
+  for (const KindCase& c : cases) {
+    SCOPED_TRACE(c.command);
+    const auto command = take_apart_command(field(c.command));
+    ASSERT_TRUE(command);
+    EXPECT_EQ(command->kind, c.kind);
+    EXPECT_EQ(command->working, c.working);
+  }
+}
+
+TEST(TakeApartCommand, RefusesACommandWithoutABackslash) {
+  const std::string far_backslash = std::string(77, 'A') + "\\B.EXE";
+  for (const std::string& text : {std::string(), std::string(" "), std::string("WP.EXE"),
+                                  std::string("*"), std::string("C:WP.EXE"), far_backslash}) {
+    SCOPED_TRACE(text);
+    EXPECT_FALSE(take_apart_command(field(text)));
+  }
+  // The last place that counts is the 77th character.
+  EXPECT_TRUE(take_apart_command(field(std::string(76, 'A') + "\\B.EXE")));
+}
+
+TEST(TakeApartCommand, AFullFieldWithoutTerminator) {
+  // 80 characters with no zero byte: the working command is all of them.
+  std::string text = "C:\\LONG\\" + std::string(72, 'X');
+  const auto command = take_apart_command(field(text));
+  ASSERT_TRUE(command);
+  EXPECT_EQ(command->working, text);
+  EXPECT_EQ(command->program_text, std::string(15, 'X'));
+  EXPECT_EQ(command->directory_command, "cd\\LONG");
+}
+
+}  // namespace
+}  // namespace tq::menu

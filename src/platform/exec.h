@@ -4,7 +4,9 @@
 // terminal) and the sim loader (fake programs recorded for tests).
 #pragma once
 
+#include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace tq::platform {
@@ -16,6 +18,22 @@ struct DosVersion {
 // TQ_DOS_VERSION text ("3.20", "6.22") to a version; nothing sensible gives
 // the default 6.22.
 DosVersion parse_dos_version(const char* text);
+
+// Program files the command interpreter runs itself rather than a loader:
+// batch files (.BAT) and the interpreter, COMMAND or COMMAND.COM on any path.
+bool is_interpreter_name(std::string_view dos_path);
+bool runs_in_interpreter(std::string_view dos_path);
+
+// The DOS PATH when TQ_PATH does not give one: the root of C:, then the
+// usual installation directory.
+inline constexpr const char* kDefaultDosPath = "C:\\;C:\\TQMENU";
+
+// DOS's exit from anywhere in a program: thrown by the program, caught by
+// whatever started it (the program runtime, the sim loader), which ends the
+// program with this exit code.
+struct ProgramExit {
+  int code = 0;
+};
 
 struct ExecResult {
   bool loaded = false;  // false: "cannot load" (not found, not executable)
@@ -30,6 +48,30 @@ class Exec {
   // search) with its argument list (not including argument zero), and waits
   // for it. Batch files run in the command interpreter.
   virtual ExecResult run(const std::string& dos_path, const std::vector<std::string>& args) = 0;
+
+  // --- for the command interpreter's program search ---
+  // Whether `dos_path` (a full DOS path) names a file that run() can load as
+  // a program. Batch files are the interpreter's own business and need not
+  // count. A loader that cannot tell says no, and the search finds nothing.
+  virtual bool can_load(const std::string& dos_path) {
+    (void)dos_path;
+    return false;
+  }
+  // The DOS PATH: directories separated by ";".
+  virtual std::string search_path() const { return kDefaultDosPath; }
+  // A program of the host outside every drive, found by its bare name on the
+  // host's own search path ("vim", "top"): its host path, or nothing.
+  virtual std::optional<std::string> find_host_program(const std::string& name) {
+    (void)name;
+    return std::nullopt;
+  }
+  // Runs such a host program by its host path, as run() does.
+  virtual ExecResult run_host_program(const std::string& host_path,
+                                      const std::vector<std::string>& args) {
+    (void)host_path;
+    (void)args;
+    return {};
+  }
 };
 
 }  // namespace tq::platform

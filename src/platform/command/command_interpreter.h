@@ -1,0 +1,90 @@
+// The command interpreter: the stand-in for COMMAND.COM that runs TQM.BAT,
+// tqsys.bat and users' small batch files.
+//
+// It understands drive changes (C:), the internal commands of
+// internal_commands.h, programs with arguments (found as program_search.h
+// describes and started through the machine's loader), batch files and
+// COMMAND /C. A bare batch name passes control to that batch file and never
+// comes back; CALL runs it and returns. Batch files are read a line at a
+// time from the disk (batch_file.h). Nothing is ever handed to a host shell:
+// every program gets an argument vector.
+//
+// Not DOS syntax, but kept for users' batch files: a quoted run of words is
+// one argument (command_line.h). Redirection and pipes are not supported;
+// their characters reach the program as ordinary text.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/exec.h"
+
+namespace tq::platform {
+class Machine;
+}
+
+namespace tq::platform::command {
+
+class CommandInterpreter {
+ public:
+  // Where the interpreter's own output goes (ECHO, PAUSE, the echoed batch
+  // lines, its messages). The default shows it on the machine's screen the
+  // way DOS output appears.
+  using Output = std::function<void(std::string_view)>;
+
+  // The machine must outlive the interpreter and have its disk and loader
+  // attached.
+  explicit CommandInterpreter(Machine& machine, Output output = {});
+
+  // One command line as typed at the prompt (no %n parameters). A batch file
+  // it names runs to its end, through every batch file it passes control to.
+  // loaded is false when the command could not be found or loaded; the exit
+  // code is the last program's.
+  ExecResult run_line(std::string_view line);
+  // A batch file by its DOS path: %0 is the path, %1.. the arguments.
+  ExecResult run_batch(const std::string& dos_path, const std::vector<std::string>& args);
+  // A program file that the interpreter runs itself, as a loader hands it
+  // over: a batch file, or COMMAND.COM with its arguments ("/C", "X", ...).
+  ExecResult run_script(const std::string& dos_path, const std::vector<std::string>& args);
+
+  // --- for the internal commands ---
+  Machine& machine() { return *machine_; }
+  void write(std::string_view text);
+  bool echo_on() const { return echo_; }
+  void set_echo(bool on) { echo_ = on; }
+  // CALL: runs the command; a batch file it names returns here when it ends.
+  void call(std::string_view line);
+  // COMMAND with its command tail: /C runs the rest in a fresh interpreter.
+  void run_nested(std::string_view tail);
+  // EXIT: ends every batch file and the interpreter's run.
+  void request_exit() { exit_requested_ = true; }
+  bool exit_requested() const { return exit_requested_; }
+  // What the prompt shows: "C:\TQMENU>".
+  std::string prompt() const;
+
+ private:
+  struct Frame {
+    std::string path;                 // full DOS path of the batch file
+    std::vector<std::string> params;  // %0, %1, ...
+    int64_t position = 0;             // where the next line starts
+  };
+
+  void run_frames();
+  void execute_batch_line(const std::string& text);
+  void run_command(std::string_view line, bool as_call);
+  void start_batch(const std::string& path, std::vector<std::string> params, bool as_call);
+  void report_not_found();
+
+  Machine* machine_;
+  Output output_;
+  std::vector<Frame> frames_;
+  bool running_frames_ = false;
+  bool echo_ = true;
+  bool exit_requested_ = false;
+  ExecResult last_{true, 0};
+};
+
+}  // namespace tq::platform::command

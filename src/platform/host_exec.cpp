@@ -1,0 +1,235 @@
+#include "platform/host_exec.h"
+
+#include <fcntl.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <array>
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include "platform/shared_page.h"
+
+extern char** environ;
+
+namespace tq::platform {
+
+namespace {
+
+// The variables this loader sets; inherited values of them are dropped so
+// that a child never sees a stale page or view of some earlier program.
+constexpr std::array kOwnVariables = {kSharedPageVariable,  kDrivesVariable,     kDriveVariable,
+                                      kDirectoriesVariable, kDosVersionVariable, kDosPathVariable,
+                                      kProgramVariable};
+
+bool is_own_variable(std::string_view entry) {
+  for (const char* name : kOwnVariables) {
+    const std::string_view n(name);
+    if (entry.size() > n.size() && entry.substr(0, n.size()) == n && entry[n.size()] == '=')
+      return true;
+  }
+  return false;
+}
+
+// Signals a child gets at their defaults whatever this process does with
+// them (an ignored signal would otherwise stay ignored across exec).
+constexpr std::array kChildDefaultSignals = {SIGINT,  SIGQUIT, SIGPIPE, SIGTSTP, SIGTTIN,
+                                             SIGTTOU, SIGHUP,  SIGTERM, SIGCHLD};
+
+// SIGINT and SIGQUIT are meant for the child while it runs.
+class IgnoreInterrupts {
+ public:
+  IgnoreInterrupts() {
+    struct sigaction ignore {};
+    ignore.sa_handler = SIG_IGN;
+    sigemptyset(&ignore.sa_mask);
+    ::sigaction(SIGINT, &ignore, &old_int_);
+    ::sigaction(SIGQUIT, &ignore, &old_quit_);
+  }
+  ~IgnoreInterrupts() {
+    ::sigaction(SIGINT, &old_int_, nullptr);
+    ::sigaction(SIGQUIT, &old_quit_, nullptr);
+  }
+  IgnoreInterrupts(const IgnoreInterrupts&) = delete;
+  IgnoreInterrupts& operator=(const IgnoreInterrupts&) = delete;
+
+ private:
+  struct sigaction old_int_ {};
+  struct sigaction old_quit_ {};
+};
+
+std::vector<char*> pointers_of(std::vector<std::string>& texts) {
+  std::vector<char*> out;
+  for (auto& t : texts) out.push_back(t.data());
+  out.push_back(nullptr);
+  return out;
+}
+
+std::string version_text(DosVersion v) {
+  std::array<char, 16> buf{};
+  std::snprintf(buf.data(), buf.size(), "%d.%02d", v.major, v.minor);
+  return buf.data();
+}
+
+}  // namespace
+
+std::string drive_map_text(const DriveMap& drives) {
+  std::string out;
+  for (const auto& [letter, folder] : drives) {
+    if (!out.empty()) out += ';';
+    out += letter;
+    out += '=';
+    out += folder;
+  }
+  return out;
+}
+
+bool is_host_executable(const std::string& host_path) {
+  struct stat st {};
+  if (::stat(host_path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return false;
+  if (::access(host_path.c_str(), X_OK) != 0) return false;
+  const int fd = ::open(host_path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return false;
+  std::array<char, 4> head{};
+  const auto got = ::read(fd, head.data(), head.size());
+  ::close(fd);
+  if (got >= 4 && std::memcmp(head.data(),
+                              "\x7f"
+                              "ELF",
+                              4) == 0)
+    return true;
+  return got >= 2 && head[0] == '#' && head[1] == '!';
+}
+
+HostExec::HostExec(Disk& disk, SharedPage& page, HostExecHooks hooks)
+    : disk_(&disk),
+      page_(&page),
+      hooks_(std::move(hooks)),
+      version_(parse_dos_version(std::getenv(kDosVersionVariable))),
+      version_text_(version_text(version_)) {
+  const char* path = std::getenv(kDosPathVariable);
+  search_path_ = path ? path : kDefaultDosPath;
+}
+
+bool HostExec::can_load(const std::string& dos_path) {
+  const auto host = disk_->host_path(dos_path);
+  return host && is_host_executable(*host);
+}
+
+ExecResult HostExec::run(const std::string& dos_path, const std::vector<std::string>& args) {
+  const auto full = disk_->full_dos_path(dos_path);
+  if (!full) return {};
+  if (runs_in_interpreter(*full)) {
+    if (!hooks_.run_in_interpreter) return {};
+    return hooks_.run_in_interpreter(dos_path, args);
+  }
+  const auto host = disk_->host_path(*full);
+  if (!host || !is_host_executable(*host)) return {};
+  return spawn(*host, *full, args);
+}
+
+std::optional<std::string> HostExec::find_host_program(const std::string& name) {
+  if (name.empty() || name.find('/') != std::string::npos || name == "." || name == "..")
+    return std::nullopt;
+  std::string lower = name;
+  for (char& c : lower)
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  const char* path = std::getenv("PATH");
+  if (!path) return std::nullopt;
+  std::string_view dirs(path);
+  while (!dirs.empty()) {
+    const auto cut = dirs.find(':');
+    const auto dir = dirs.substr(0, cut);
+    dirs = cut == std::string_view::npos ? std::string_view{} : dirs.substr(cut + 1);
+    // Only absolute folders: an empty or relative entry would make the
+    // command depend on where the user happens to stand.
+    if (dir.empty() || dir.front() != '/') continue;
+    for (const auto& n : {name, lower}) {
+      const std::string candidate = std::string(dir) + "/" + n;
+      if (is_host_executable(candidate)) return candidate;
+    }
+  }
+  return std::nullopt;
+}
+
+ExecResult HostExec::run_host_program(const std::string& host_path,
+                                      const std::vector<std::string>& args) {
+  if (!is_host_executable(host_path)) return {};
+  return spawn(host_path, "", args);
+}
+
+std::vector<std::string> HostExec::child_environment(const std::string& dos_path) const {
+  std::vector<std::string> env;
+  for (char** e = environ; e && *e; ++e)
+    if (!is_own_variable(*e)) env.emplace_back(*e);
+  auto set = [&](const char* name, const std::string& value) {
+    env.push_back(std::string(name) + "=" + value);
+  };
+  if (page_->is_shared()) set(kSharedPageVariable, page_->name());
+  set(kDrivesVariable, drive_map_text(disk_->drives()));
+  set(kDriveVariable, std::string(1, static_cast<char>('A' + disk_->current_drive())));
+  set(kDirectoriesVariable, disk_->current_directories_text());
+  set(kDosVersionVariable, version_text_);
+  set(kDosPathVariable, search_path_);
+  if (!dos_path.empty()) set(kProgramVariable, dos_path);
+  return env;
+}
+
+ExecResult HostExec::spawn(const std::string& host_path, const std::string& dos_path,
+                           const std::vector<std::string>& args) {
+  std::vector<std::string> argv_texts{host_path};
+  argv_texts.insert(argv_texts.end(), args.begin(), args.end());
+  std::vector<std::string> env_texts = child_environment(dos_path);
+  auto argv = pointers_of(argv_texts);
+  auto envp = pointers_of(env_texts);
+
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  if (const auto cwd = disk_->host_path(disk_->current_path()))
+    posix_spawn_file_actions_addchdir_np(&actions, cwd->c_str());
+  posix_spawnattr_t attr;
+  posix_spawnattr_init(&attr);
+  sigset_t defaults, empty;
+  sigemptyset(&defaults);
+  for (int s : kChildDefaultSignals) sigaddset(&defaults, s);
+  sigemptyset(&empty);
+  posix_spawnattr_setsigdefault(&attr, &defaults);
+  posix_spawnattr_setsigmask(&attr, &empty);
+  posix_spawnattr_setflags(&attr, POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETSIGMASK);
+
+  page_->clear_left_view();
+  if (hooks_.before_child) hooks_.before_child();
+  ExecResult result;
+  {
+    IgnoreInterrupts quiet;
+    pid_t pid = 0;
+    if (::posix_spawn(&pid, host_path.c_str(), &actions, &attr, argv.data(), envp.data()) == 0) {
+      int status = 0;
+      pid_t done = -1;
+      do {
+        done = ::waitpid(pid, &status, 0);
+      } while (done < 0 && errno == EINTR);
+      result.loaded = true;
+      if (done == pid && WIFEXITED(status))
+        result.exit_code = WEXITSTATUS(status);
+      else if (done == pid && WIFSIGNALED(status))
+        result.exit_code = 128 + WTERMSIG(status);
+    }
+  }
+  posix_spawnattr_destroy(&attr);
+  posix_spawn_file_actions_destroy(&actions);
+  if (hooks_.after_child) hooks_.after_child();
+
+  if (const auto view = page_->left_view()) {
+    disk_->restore_current_directories(view->directories);
+    disk_->select_drive(view->drive - 'A');
+  }
+  return result;
+}
+
+}  // namespace tq::platform

@@ -1,0 +1,91 @@
+// The host loader: runs a program file named by a DOS path as a real
+// process and waits for it.
+//
+// A .BAT file (and COMMAND.COM) goes to the command interpreter. Anything
+// else must be a host executable: a regular file with the execute bit that
+// is an ELF binary or a "#!" script. Our own programs are such executables
+// installed under DOS names (TQMENU.EXE, SETUP.EXE, ...).
+//
+// The child gets:
+// - argument zero: its host path (multi-call host programs choose by it);
+//   the DOS path it was loaded by is in TQ_PROGRAM;
+// - the host folder of the current DOS directory as working directory;
+// - the machine's view in its environment: TQ_SHARED (the shared page),
+//   TQ_DRIVES (the drive map), TQ_DRIVE and TQ_CWD (current drive and the
+//   per-drive current directories), TQ_DOS_VERSION and TQ_PATH;
+// - the terminal in its normal modes (the before_child hook); the caller's
+//   screen is repainted after it (after_child);
+// - SIGINT and SIGQUIT at their defaults, while this process ignores them
+//   until the child has ended, as a shell does.
+// A child of ours leaves its current drive and directories in the shared
+// page as it ends; the loader takes them over, because on DOS they belong to
+// the system rather than to one program.
+#pragma once
+
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/disk.h"
+#include "platform/exec.h"
+
+namespace tq::platform {
+
+class SharedPage;
+
+// Environment variables of the DOS view handed to a child.
+inline constexpr const char* kDrivesVariable = "TQ_DRIVES";
+inline constexpr const char* kDriveVariable = "TQ_DRIVE";
+inline constexpr const char* kDirectoriesVariable = "TQ_CWD";
+inline constexpr const char* kDosVersionVariable = "TQ_DOS_VERSION";
+inline constexpr const char* kDosPathVariable = "TQ_PATH";
+inline constexpr const char* kProgramVariable = "TQ_PROGRAM";
+
+// A drive map as TQ_DRIVES text ("C=/home/me/c;D=/").
+std::string drive_map_text(const DriveMap& drives);
+
+struct HostExecHooks {
+  // Around every host child: give the terminal away, take it back.
+  std::function<void()> before_child;
+  std::function<void()> after_child;
+  // Runs a batch file or COMMAND.COM in the command interpreter.
+  std::function<ExecResult(const std::string& dos_path, const std::vector<std::string>& args)>
+      run_in_interpreter;
+};
+
+class HostExec : public Exec {
+ public:
+  // The disk and the page must outlive the loader. The DOS version and the
+  // DOS PATH are read from TQ_DOS_VERSION and TQ_PATH now.
+  HostExec(Disk& disk, SharedPage& page, HostExecHooks hooks);
+
+  void set_hooks(HostExecHooks hooks) { hooks_ = std::move(hooks); }
+
+  // --- Exec ---
+  DosVersion dos_version() const override { return version_; }
+  ExecResult run(const std::string& dos_path, const std::vector<std::string>& args) override;
+  bool can_load(const std::string& dos_path) override;
+  std::string search_path() const override { return search_path_; }
+  std::optional<std::string> find_host_program(const std::string& name) override;
+  ExecResult run_host_program(const std::string& host_path,
+                              const std::vector<std::string>& args) override;
+
+ private:
+  ExecResult spawn(const std::string& host_path, const std::string& dos_path,
+                   const std::vector<std::string>& args);
+  std::vector<std::string> child_environment(const std::string& dos_path) const;
+
+  Disk* disk_;
+  SharedPage* page_;
+  HostExecHooks hooks_;
+  DosVersion version_;
+  std::string version_text_;
+  std::string search_path_;
+};
+
+// Whether a host file can be run: a regular file with the execute bit whose
+// first bytes are an ELF header or "#!".
+bool is_host_executable(const std::string& host_path);
+
+}  // namespace tq::platform

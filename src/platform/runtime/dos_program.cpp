@@ -1,0 +1,122 @@
+#include "platform/runtime/dos_program.h"
+
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <exception>
+#include <memory>
+#include <optional>
+
+#include "platform/command/command_line.h"
+#include "platform/disk.h"
+#include "platform/host_exec.h"
+#include "platform/runtime/headless_host.h"
+#include "platform/runtime/own_path.h"
+#include "platform/shared_page.h"
+#include "platform/terminal/terminal_host.h"
+
+namespace tq::platform::runtime {
+
+namespace {
+
+void write_stdout(std::string_view text) {
+  std::fwrite(text.data(), 1, text.size(), stdout);
+  std::fflush(stdout);
+}
+
+// The current drive and directories the parent handed down.
+void take_dos_view_from_environment(Disk& disk) {
+  if (const char* dirs = std::getenv(kDirectoriesVariable)) disk.restore_current_directories(dirs);
+  if (const char* drive = std::getenv(kDriveVariable); drive && drive[0] && !drive[1]) {
+    const char letter = command::upper(std::string(1, drive[0]))[0];
+    if (letter >= 'A' && letter <= 'Z') disk.select_drive(letter - 'A');
+  }
+}
+
+// The terminal when standard output is one and it can be taken over, else
+// nothing (the program runs headless).
+std::unique_ptr<terminal::TerminalHost> start_terminal(VideoMemory& video,
+                                                       const std::string& name) {
+  if (!::isatty(STDOUT_FILENO)) return nullptr;
+  auto host = std::make_unique<terminal::TerminalHost>(video);
+  try {
+    host->start();
+  } catch (const std::exception& e) {
+    std::fprintf(stderr, "%s: %s; running without the screen\n", name.c_str(), e.what());
+    return nullptr;
+  }
+  return host;
+}
+
+}  // namespace
+
+int run_dos_session(int argc, char** argv, const SessionOptions& options,
+                    const SessionProgram& program) {
+  SharedPage page = options.fresh_machine ? SharedPage::create() : SharedPage::from_environment();
+  Disk disk(drive_map_from_environment());
+  if (!options.fresh_machine) take_dos_view_from_environment(disk);
+
+  auto terminal = start_terminal(page.state().video, options.program_name);
+  HeadlessHost headless;
+  Host& host = terminal ? static_cast<Host&>(*terminal) : static_cast<Host&>(headless);
+  Machine machine(host, page.state());
+  if (terminal) terminal->set_pointer_source(&machine.mouse);
+
+  command::CommandInterpreter::Output output;
+  if (!terminal)
+    output = [&machine](std::string_view text) {
+      machine.console.write_dos_output(text);
+      write_stdout(text);
+    };
+  HostExec exec(disk, page, {});
+  exec.set_hooks({
+      [&] {
+        if (terminal) terminal->suspend();
+      },
+      [&] {
+        if (terminal) terminal->resume();
+      },
+      [&](const std::string& path, const std::vector<std::string>& args) {
+        command::CommandInterpreter interpreter(machine, output);
+        return interpreter.run_script(path, args);
+      },
+  });
+  machine.attach(disk, exec);
+
+  std::vector<std::string> args{own_dos_path(disk)};
+  for (int i = 1; i < argc; ++i) args.emplace_back(argv[i]);
+
+  DosSession session{machine, output, terminal == nullptr};
+  int code = 0;
+  std::optional<std::string> failure;
+  try {
+    code = program(session, args);
+  } catch (const ProgramExit& e) {
+    code = e.code;
+  } catch (const InputEnded&) {
+    code = 0;
+  } catch (const std::exception& e) {
+    failure = e.what();
+    code = 1;
+  }
+  if (!options.fresh_machine)
+    page.leave_view(
+        {static_cast<char>('A' + disk.current_drive()), disk.current_directories_text()});
+  if (terminal) terminal->stop();
+  if (failure) std::fprintf(stderr, "%s: %s\n", options.program_name.c_str(), failure->c_str());
+  return code;
+}
+
+int run_dos_program(int argc, char** argv, const DosProgram& program) {
+  SessionOptions options;
+  if (argc > 0 && argv[0]) {
+    const std::string_view arg0(argv[0]);
+    options.program_name = std::string(arg0.substr(arg0.find_last_of('/') + 1));
+  }
+  return run_dos_session(argc, argv, options, [&](DosSession& session, const auto& args) {
+    return program(session.machine, args);
+  });
+}
+
+}  // namespace tq::platform::runtime

@@ -1,0 +1,57 @@
+// The runtime every program's main calls: it builds the machine a DOS
+// program expects around the program's entry, runs it and puts the terminal
+// back on every way out.
+//
+//   int main(int argc, char** argv) {
+//     return tq::platform::runtime::run_dos_program(argc, argv, tq::read::run_read_program);
+//   }
+//
+// The machine it builds: the shared page named by TQ_SHARED (or a fresh one);
+// the drives of TQ_DRIVES (or the default map) with the current drive and
+// directories the parent handed down (TQ_DRIVE, TQ_CWD); the terminal host
+// when standard output is a terminal, else the headless host; the host
+// loader, whose batch files and COMMAND.COM run in the command interpreter.
+// The program's argument list starts with its own DOS path (see
+// own_dos_path); its exit code (also one thrown as ProgramExit) is returned.
+// As the program ends, the current drive and directories it leaves go back
+// to the parent through the shared page.
+#pragma once
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "platform/command/command_interpreter.h"
+#include "platform/machine.h"
+
+namespace tq::platform::runtime {
+
+using DosProgram = std::function<int(Machine&, const std::vector<std::string>& args)>;
+
+int run_dos_program(int argc, char** argv, const DosProgram& program);
+
+// --- for tqm, which starts a session rather than joining one ---
+
+struct SessionOptions {
+  // A new shared page, C:\ current on every drive: the machine as it boots,
+  // whatever the environment holds.
+  bool fresh_machine = false;
+  // The name in messages on the host's standard error ("tqm").
+  std::string program_name = "program";
+};
+
+// What a session's program gets besides the machine.
+struct DosSession {
+  Machine& machine;
+  // DOS output of a command interpreter: on the screen, and also on standard
+  // output when there is no terminal.
+  command::CommandInterpreter::Output output;
+  bool headless = false;
+};
+
+using SessionProgram = std::function<int(DosSession&, const std::vector<std::string>& args)>;
+
+int run_dos_session(int argc, char** argv, const SessionOptions& options,
+                    const SessionProgram& program);
+
+}  // namespace tq::platform::runtime

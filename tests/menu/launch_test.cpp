@@ -1,0 +1,202 @@
+// Starting an entry: the hand-off through tqsys.bat byte for byte, the "Now
+// Loading" notice, submenus, direct runs and the starts that are refused.
+#include <gtest/gtest.h>
+
+#include "menu_rig.h"
+#include "platform/disk.h"
+
+namespace tq::menu::tests {
+namespace {
+
+using Pos = std::pair<int, int>;
+
+std::string seven_lines(std::string_view drive, std::string_view dir, std::string_view program,
+                        std::string_view home = "C:") {
+  return crlf(" ECHO OFF     \n" + std::string(drive) + "\n" + std::string(dir) + "\n" +
+              std::string(program) + "\n" + std::string(home) + "\ncd\\\ntqm\n");
+}
+
+TEST(HandOff, WordPerfectWritesTheSevenLinesAndEnds) {
+  MenuRig r;
+  r.main_menu({{"Word Perfect", "C:\\WP51\\WP.EXE"}});
+  r.host.press("Enter");
+  EXPECT_FALSE(r.run()) << "the program ended";
+  EXPECT_EQ(r.exit_code(), 0);
+  EXPECT_EQ(r.tqsys(), " ECHO OFF     \r\nC:\r\ncd\\WP51\r\nWP.EXE\r\nC:\r\ncd\\\r\ntqm\r\n");
+  // The notice: a single frame over a box in the main colours, the text
+  // centred on the title, on an otherwise cleared screen.
+  EXPECT_EQ(r.text(27, 12, 26), " Now Loading Word Perfect ") << r.dump();
+  EXPECT_EQ(r.attr_run(15, 12, 51), 0x1F);
+  EXPECT_EQ(r.ch(16, 12), 0);
+  EXPECT_EQ(r.ch(15, 11), 0xDA);
+  EXPECT_EQ(r.ch(65, 11), 0xBF);
+  EXPECT_EQ(r.ch(15, 13), 0xC0);
+  EXPECT_EQ(r.ch(65, 13), 0xD9);
+  EXPECT_EQ(r.ch(40, 13), 0xC4);
+  EXPECT_EQ(r.ch(65, 12), 0xB3);
+  EXPECT_EQ(r.attr_run(1, 1, 80), 0x07);
+  EXPECT_EQ(r.machine.video.cursor_x(), 1);
+  EXPECT_EQ(r.machine.video.cursor_y(), 25);
+  EXPECT_EQ(r.machine.video.visible_shape(), platform::CursorShape::normal);
+}
+
+struct HandOffCase {
+  std::string command;
+  platform::DosVersion dos;
+  std::string expected;
+};
+
+TEST(HandOff, CommandsAndDosVersions) {
+  const HandOffCase cases[] = {
+      {"C:\\WP51\\WP.EXE;", {6, 22}, seven_lines("C:", "cd\\WP51", "WP.EXE")},
+      {"D:\\UTIL\\GO.BAT", {3, 20}, seven_lines("D:", "cd\\UTIL", "command /c D:\\UTIL\\GO.BAT")},
+      {"D:\\UTIL\\GO.BAT", {3, 30}, seven_lines("D:", "cd\\UTIL", "call D:\\UTIL\\GO.BAT")},
+      {"D:\\UTIL\\GO.BAT", {2, 11}, seven_lines("D:", "cd\\UTIL", "command /c D:\\UTIL\\GO.BAT")},
+      {"D:\\UTIL\\GO.BAT", {4, 0}, seven_lines("D:", "cd\\UTIL", "call D:\\UTIL\\GO.BAT")},
+      {"C:\\X\\ABCDEFGH.EXE /PARAM", {6, 22}, seven_lines("C:", "cd\\X", "ABCDEFGH.EXE /P")},
+      // A batch file marked for a direct run still goes through tqsys.bat.
+      {"C:\\BIN\\RUN.BAT|", {6, 22}, seven_lines("C:", "cd\\BIN", "call C:\\BIN\\RUN.BAT")},
+  };
+  for (const HandOffCase& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.command << " DOS " << c.dos.major << "." << c.dos.minor);
+    MenuRig r;
+    r.exec.set_dos_version(c.dos);
+    r.main_menu({{"Entry", c.command}});
+    r.host.press("Enter");
+    EXPECT_FALSE(r.run());
+    EXPECT_EQ(r.tqsys(), c.expected);
+  }
+}
+
+TEST(HandOff, SubmenuEntryOpensItsSubmenuAndItsEntryStartsInTheMainColours) {
+  MenuRig r;
+  r.colors.main.menu_color = 0x3F;
+  r.colors.sub.menu_color = 0x2F;
+  r.main_menu({{"Word", "C:\\WP.EXE"}, {"Games", "*;"}});
+  r.menu_file("MENU1.DAT", {{"Doom", "C:\\GAMES\\DOOM.EXE"}, {"Tetris", "C:\\GAMES\\TETRIS.EXE"}});
+  r.host.keys({"Down", "Enter", "Down", "Enter"});
+  EXPECT_FALSE(r.run());
+  EXPECT_EQ(r.tqsys(), seven_lines("C:", "cd\\GAMES", "TETRIS.EXE"));
+  EXPECT_EQ(r.text(30, 12, 20), " Now Loading Tetris ") << r.dump();
+  EXPECT_EQ(r.attr_run(16, 12, 49), 0x3F);
+  EXPECT_EQ(r.attr(15, 12), 0x1F) << "the frame in the main border colour";
+}
+
+TEST(HandOff, TheTqsysBatFallsBackToTheRoot) {
+  MenuRig r;
+  // A folder of that name: the file cannot be created in the current
+  // directory.
+  r.rig.put_file("TQMENU/TQSYS.BAT/x", "");
+  r.main_menu({{"Word", "C:\\WP51\\WP.EXE"}});
+  r.host.press("Enter");
+  EXPECT_FALSE(r.run());
+  EXPECT_EQ(r.rig.file_bytes("TQSYS.BAT"), seven_lines("C:", "cd\\WP51", "WP.EXE"));
+}
+
+TEST(HandOff, WithoutAnyPlaceForTqsysBatTheProgramSaysSoAndEnds) {
+  MenuRig r;
+  r.rig.put_file("TQMENU/TQSYS.BAT/x", "");
+  r.rig.put_file("TQSYS.BAT/x", "");
+  r.main_menu({{"Word", "C:\\WP51\\WP.EXE"}});
+  r.host.press("Enter");
+  EXPECT_FALSE(r.run());
+  EXPECT_EQ(r.exit_code(), 0);
+  EXPECT_EQ(r.host.stderr_output(), "Cannot open bat file.\n");
+}
+
+TEST(Refused, CommandsThatNameNoProgramSoundALowToneAndStayOnTheMenu) {
+  struct Case {
+    std::string name;
+    Entries entries;
+    std::string special;
+    std::vector<std::string> keys;
+    Pos highlight;
+  };
+  const Case cases[] = {
+      // No TQM.DAT: the one blank entry.
+      {"blank entry", {}, "", {"Enter"}, {6, 5}},
+      // An empty title and command, where the highlight starts.
+      {"empty entry", {{"", ""}, {"Word", "C:\\WP.EXE"}}, "", {"Enter"}, {6, 5}},
+      {"no backslash", {{"Word", "C:\\WP.EXE"}, {"Bare", "WP.EXE"}}, "", {"Down", "Enter"}, {6, 7}},
+      {"empty special program",
+       {{"Word", "C:\\WP.EXE"}, {"Two", "C:\\2.EXE"}},
+       "",
+       {"Down", "F3"},
+       {6, 7}},
+      {"special program without a path",
+       {{"Word", "C:\\WP.EXE"}, {"Two", "C:\\2.EXE"}},
+       "GO.EXE",
+       {"Down", "F3", "Up"},
+       {6, 5}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    MenuRig r;
+    if (!c.entries.empty()) r.main_menu(c.entries);
+    r.config.set_command(c.special);
+    for (const auto& k : c.keys) r.host.press(k);
+    EXPECT_TRUE(r.run()) << "still on the menu";
+    EXPECT_FALSE(r.tqsys());
+    ASSERT_EQ(r.host.tones().size(), 1u);
+    EXPECT_EQ(r.host.tones()[0].hz, 60);
+    EXPECT_EQ(r.host.tones()[0].ms, 200);
+    EXPECT_EQ(r.highlight(), c.highlight) << r.dump();
+    EXPECT_EQ(r.text(26, 17, 24), "   TQ MENU Version 2.50 ");
+  }
+}
+
+TEST(DirectRun, RunsInItsDirectoryAndComesBackToAFreshMainMenu) {
+  MenuRig r;
+  r.main_menu({{"Doom", "C:\\GAMES\\DOOM.EXE|"}});
+  r.rig.put_file("GAMES/DOOM.EXE", "");
+  std::vector<std::string> args;
+  std::string cwd;
+  r.exec.add_program("C:\\GAMES\\DOOM.EXE", [&](platform::Machine& m, const auto& argv) {
+    args = argv;
+    cwd = m.disk().current_path();
+    // The menu reads its file again when it comes back.
+    r.main_menu({{"Doom again", "C:\\GAMES\\DOOM.EXE|"}});
+    return 3;
+  });
+  r.host.press("Enter");
+  EXPECT_TRUE(r.run()) << "the menu program goes on";
+  EXPECT_EQ(r.exec.started_paths(), std::vector<std::string>{"C:\\GAMES\\DOOM.EXE"});
+  EXPECT_EQ(args, std::vector<std::string>{"C:\\GAMES\\DOOM.EXE"}) << "no options, no arguments";
+  EXPECT_EQ(cwd, "C:\\GAMES");
+  EXPECT_EQ(r.rig.disk.current_path(), "C:\\TQMENU");
+  EXPECT_EQ(r.text(6, 5, 10), "Doom again") << r.dump();
+  EXPECT_FALSE(r.tqsys());
+}
+
+TEST(DirectRun, FromASubmenuReturnsToThatSubmenu) {
+  MenuRig r;
+  r.main_menu({{"Games", "*"}});
+  r.menu_file("MENU0.DAT", {{"Doom", "C:\\GAMES\\DOOM.EXE|"}, {"Quake", "C:\\Q.EXE"}});
+  r.exec.add_program("C:\\GAMES\\DOOM.EXE", [](platform::Machine&, const auto&) { return 0; });
+  r.host.keys({"Enter", "Enter"});
+  EXPECT_TRUE(r.run());
+  EXPECT_EQ(r.exec.started_paths().size(), 1u);
+  EXPECT_EQ(r.text(6, 7, 5), "Quake") << r.dump();
+  EXPECT_EQ(r.ch(1, 1), 0xB1) << "in the submenu colours";
+}
+
+TEST(DirectRun, AProgramThatCannotBeLoadedIsReportedWithALowTone) {
+  MenuRig r;
+  r.main_menu({{"Nothing", "C:\\GAMES\\NONE.EXE|"}});
+  r.host.press("Enter");
+  EXPECT_TRUE(r.run()) << "waiting for a key";
+  const std::string message = "Error while loading C:\\GAMES\\NONE.EXE";
+  EXPECT_EQ(r.text(26, 24, static_cast<int>(message.size())), message) << r.dump();
+  ASSERT_EQ(r.host.tones().size(), 1u);
+  EXPECT_EQ(r.host.tones()[0], (platform::sim::ToneRecord{60, 200, 0}));
+  EXPECT_EQ(r.rig.disk.current_path(), "C:\\TQMENU") << "home again, so the menu is found";
+
+  MenuRig again;
+  again.main_menu({{"Nothing", "C:\\GAMES\\NONE.EXE|"}});
+  again.host.keys({"Enter", "x"});
+  EXPECT_TRUE(again.run());
+  EXPECT_EQ(again.text(6, 5, 7), "Nothing") << again.dump();
+}
+
+}  // namespace
+}  // namespace tq::menu::tests

@@ -1,0 +1,69 @@
+#include "menu_rig.h"
+
+#include "formats/bytes.h"
+#include "menu/grid.h"
+#include "menu/menu_program.h"
+#include "platform/disk.h"
+
+namespace tq::menu::tests {
+
+MenuRig::MenuRig(std::string_view drives) : rig(drives) {}
+
+void MenuRig::put(std::string_view name, std::string_view bytes) const {
+  rig.put_file("TQMENU/" + std::string(name), bytes);
+}
+
+void MenuRig::menu_file(std::string_view name, const Entries& entries) const {
+  std::string bytes;
+  for (const auto& [title, command] : entries) bytes += title + "\r\n" + command + "\r\n";
+  put(name, bytes);
+}
+
+std::optional<std::string> MenuRig::file(std::string_view name) const {
+  return rig.file_bytes("TQMENU/" + std::string(name));
+}
+
+bool MenuRig::run() {
+  if (write_config) {
+    const auto bytes = formats::encode_config(config);
+    put("TQM.CFG", std::string(bytes.begin(), bytes.end()));
+  }
+  if (write_colors) {
+    const auto bytes = formats::encode_colors(colors);
+    put("COLORS.INF", std::string(bytes.begin(), bytes.end()));
+  }
+  rig.put_file("TQMENU/TQMENU.EXE", "");
+  rig.disk.change_directory("\\TQMENU");
+  return rig.run([&] { exit_code_ = run_menu_program(machine, own_path); });
+}
+
+std::string MenuRig::text(int x, int y, int n) const {
+  std::string out;
+  for (int i = 0; i < n; ++i) out += static_cast<char>(ch(x + i, y));
+  return out;
+}
+
+int MenuRig::attr_run(int x, int y, int n) const {
+  const uint8_t first = attr(x, y);
+  for (int i = 1; i < n; ++i)
+    if (attr(x + i, y) != first) return -1;
+  return first;
+}
+
+std::pair<int, int> MenuRig::highlight(uint8_t highlight_color) const {
+  for (int y : kGridRows)
+    for (int x : kGridColumns)
+      if (attr_run(x, y, kTitleCells) == highlight_color) return {x, y};
+  return {0, 0};
+}
+
+std::string crlf(std::string_view lf_text) {
+  std::string out;
+  for (char c : lf_text) {
+    if (c == '\n') out += '\r';
+    out += c;
+  }
+  return out;
+}
+
+}  // namespace tq::menu::tests

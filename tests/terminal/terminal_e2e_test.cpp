@@ -1,0 +1,312 @@
+// The probe on a pseudo-terminal, its output read back through libvterm.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <vterm.h>
+
+#include <csignal>
+
+#include "platform/keys.h"
+#include "platform/shared_state.h"
+#include "platform/terminal/screen_image.h"
+#include "probe_screen.h"
+#include "pty_terminal.h"
+#include "screen_compare.h"
+
+namespace tq::testing {
+namespace {
+
+namespace key = platform::key;
+using platform::terminal::ScreenImage;
+
+// The probe's screen before any input, as the video memory holds it.
+ScreenImage probe_image() {
+  platform::SharedState state;
+  platform::Video video(state.video);
+  video.set_text_mode();
+  draw_probe_screen(video);
+  return platform::terminal::screen_image(video, std::nullopt);
+}
+
+bool raw_modes(const termios& t) {
+  return !(t.c_lflag & (ICANON | ECHO | ISIG)) && !(t.c_iflag & IXON);
+}
+bool normal_modes(const termios& t) {
+  return (t.c_lflag & ICANON) && (t.c_lflag & ECHO) && (t.c_lflag & ISIG);
+}
+
+class Probe : public ::testing::TestWithParam<std::string> {
+ protected:
+  // Starts the probe and waits until it is ready for input, mouse included.
+  std::unique_ptr<PtyTerminal> start(std::vector<std::string> args = {},
+                                     PtyTerminal::Options options = {},
+                                     bool wait_for_mouse = true) {
+    if (options.term == PtyTerminal::Options{}.term) options.term = GetParam();
+    auto t = std::make_unique<PtyTerminal>(TQ_PROBE, args, options);
+    EXPECT_TRUE(t->wait_for_row(kReadyRow, "READY")) << t->dump();
+    if (wait_for_mouse) {
+      EXPECT_TRUE(t->wait_for([&] { return t->screen().mouse_mode() == VTERM_PROP_MOUSE_MOVE; }))
+          << "any-motion mouse reporting (mode 1003) never came on";
+    }
+    return t;
+  }
+
+  // Sends `bytes` and waits for the probe to echo key number `count`.
+  static void expect_key(PtyTerminal& t, std::string_view bytes, int code, int& count,
+                         const char* what) {
+    t.send(bytes);
+    EXPECT_TRUE(
+        t.wait_for_row(kKeyRow, key_line(count + 1, code) + " ", std::chrono::milliseconds(3000)))
+        << what << "\n"
+        << t.dump();
+    ++count;
+  }
+};
+
+TEST_P(Probe, ShowsTheKnownScreenCellByCell) {
+  auto t = start();
+  EXPECT_EQ(screen_differences(t->screen(), probe_image()), "") << t->dump();
+  EXPECT_TRUE(t->screen().alternate_screen());
+  EXPECT_FALSE(t->screen().cursor_visible()) << "the probe hides the cursor";
+  EXPECT_TRUE(raw_modes(t->modes()));
+  EXPECT_NE(t->output().find("\x1b[?1006h"), std::string::npos) << "SGR mouse coordinates";
+}
+
+TEST_P(Probe, DecodesKeysIntoReadKeyCodes) {
+  auto t = start();
+  struct Case {
+    const char* what;
+    std::string bytes;
+    int code;
+  };
+  const std::vector<Case> cases{
+      {"F1", "\x1bOP", key::kF1},
+      {"F1 rxvt", "\x1b[11~", key::kF1},
+      {"F1 Linux", "\x1b[[A", key::kF1},
+      {"F10", "\x1b[21~", key::kF10},
+      {"Ctrl-F5", "\x1b[15;5~", key::kCtrlF5},
+      {"Up", "\x1b[A", key::kUp},
+      {"Up SS3", "\x1bOA", key::kUp},
+      {"Down", "\x1b[B", key::kDown},
+      {"Left", "\x1b[D", key::kLeft},
+      {"Right", "\x1bOC", key::kRight},
+      {"Home 1~", "\x1b[1~", key::kHome},
+      {"Home 7~", "\x1b[7~", key::kHome},
+      {"Home CSI H", "\x1b[H", key::kHome},
+      {"Home SS3 H", "\x1bOH", key::kHome},
+      {"End 4~", "\x1b[4~", key::kEnd},
+      {"End 8~", "\x1b[8~", key::kEnd},
+      {"End CSI F", "\x1b[F", key::kEnd},
+      {"End SS3 F", "\x1bOF", key::kEnd},
+      {"PgUp", "\x1b[5~", key::kPgUp},
+      {"PgDn", "\x1b[6~", key::kPgDn},
+      {"Insert", "\x1b[2~", key::kInsert},
+      {"Delete", "\x1b[3~", key::kDelete},
+      {"Escape alone", "\x1b", key::kEscape},
+      {"Enter", "\r", key::kEnter},
+      {"Backspace DEL", "\x7f", key::kBackspace},
+      {"Backspace BS", "\b", key::kBackspace},
+      {"Tab", "\t", key::kTab},
+      {"Ctrl-C does not stop the program", "\x03", 3},
+      {"Ctrl-Z does not stop it either", "\x1a", 26},
+      {"Ctrl-\\ neither", "\x1c", 28},
+      {"a letter", "m", 'm'},
+      {"UTF-8 e acute is CP437 82h", "\xc3\xa9", 0x82},
+      {"an unknown sequence is dropped", "\x1b[99~z", 'z'},
+      {"a byte that is no UTF-8 is dropped",
+       "\xfe"
+       "y",
+       'y'},
+  };
+  int count = 0;
+  for (const auto& c : cases) expect_key(*t, c.bytes, c.code, count, c.what);
+}
+
+TEST_P(Probe, MouseReportsBecomeMickeysAndButtons) {
+  auto t = start();
+  int count = 0;
+  // The pointer starts in the middle, at column 41, row 13.
+  struct Step {
+    const char* what;
+    std::string report;
+    long dx, dy;
+    int buttons;
+  };
+  const std::vector<Step> steps{
+      {"motion", "\x1b[<35;45;15M", 32, 32, 0},
+      {"left press", "\x1b[<0;45;15M", 32, 32, 1},
+      {"drag: bare motion", "\x1b[<32;47;14M", 48, 16, 1},
+      {"left release", "\x1b[<0;47;14m", 48, 16, 0},
+      {"right press", "\x1b[<2;47;14M", 48, 16, 2},
+      {"right release", "\x1b[<2;47;14m", 48, 16, 0},
+      {"a broken report changes nothing", "\x1b[<0;:;5M", 48, 16, 0},
+      {"beyond the screen is its edge", "\x1b[<35;120;40M", 48 + 33 * 8, 16 + 11 * 16, 0},
+      {"X10 press", std::string("\x1b[M ") + char(32 + 41) + char(32 + 13), 0, 0, 1},
+      {"X10 release", std::string("\x1b[M#") + char(32 + 41) + char(32 + 13), 0, 0, 0},
+  };
+  for (const auto& s : steps) {
+    t->send(s.report);
+    EXPECT_TRUE(t->wait_for_row(kMouseRow, mouse_line(s.dx, s.dy, s.buttons) + " ",
+                                std::chrono::milliseconds(3000)))
+        << s.what << "\n"
+        << t->dump();
+  }
+  expect_key(*t, "k", 'k', count, "keys still come after mouse reports");
+}
+
+TEST_P(Probe, CtrlQEndsItWithTheTerminalRestoredAndItsStderrAfter) {
+  auto t = start({"--stderr=probe: a word for the log"});
+  t->send("\x11");
+  const auto status = t->wait_for_exit();
+  ASSERT_TRUE(status.has_value());
+  EXPECT_TRUE(WIFEXITED(*status) && WEXITSTATUS(*status) == 0);
+  EXPECT_TRUE(normal_modes(t->modes()));
+  EXPECT_FALSE(t->screen().alternate_screen());
+  EXPECT_TRUE(t->screen().cursor_visible());
+  EXPECT_EQ(t->screen().mouse_mode(), VTERM_PROP_MOUSE_NONE);
+  const size_t left = t->output().rfind("\x1b[?1049l");
+  const size_t text = t->output().rfind("probe: a word for the log");
+  ASSERT_NE(left, std::string::npos);
+  ASSERT_NE(text, std::string::npos);
+  EXPECT_GT(text, left) << "standard error comes after the terminal is given back";
+}
+
+TEST_P(Probe, SoundsOneBellPerTone) {
+  auto t = start();
+  int count = 0;
+  expect_key(*t, "\x07", 7, count, "Ctrl-G");
+  expect_key(*t, "a", 'a', count, "after the tone");
+  EXPECT_EQ(t->screen().bells(), 1);
+  auto quiet = start({}, PtyTerminal::Options{GetParam(), 80, 25, {{"TQ_SOUND", "off"}}});
+  count = 0;
+  expect_key(*quiet, "\x07", 7, count, "Ctrl-G");
+  expect_key(*quiet, "a", 'a', count, "after the tone");
+  EXPECT_EQ(quiet->screen().bells(), 0) << "TQ_SOUND=off";
+}
+
+TEST_P(Probe, NoMouseReportingWhenTheMouseIsOff) {
+  auto t = start({}, PtyTerminal::Options{GetParam(), 80, 25, {{"TQ_MOUSE", "off"}}}, false);
+  int count = 0;
+  expect_key(*t, "a", 'a', count, "a key");
+  EXPECT_EQ(t->screen().mouse_mode(), VTERM_PROP_MOUSE_NONE);
+}
+
+TEST_P(Probe, CursorShapes) {
+  struct Case {
+    const char* arg;
+    bool visible;
+    int shape;
+  };
+  for (const Case& c : {Case{"--cursor=normal", true, VTERM_PROP_CURSORSHAPE_UNDERLINE},
+                        Case{"--cursor=solid", true, VTERM_PROP_CURSORSHAPE_BLOCK},
+                        Case{"--cursor=none", false, 0}}) {
+    auto t = start({c.arg});
+    EXPECT_EQ(t->screen().cursor_visible(), c.visible) << c.arg;
+    if (c.visible) {
+      EXPECT_EQ(t->screen().cursor_shape(), c.shape) << c.arg;
+      EXPECT_EQ(t->screen().cursor_column(), 3) << c.arg;
+      EXPECT_EQ(t->screen().cursor_row(), 15) << c.arg;
+    }
+  }
+}
+
+TEST_P(Probe, ThePointerIsAnInvertedCell) {
+  auto t = start({"--pointer"});
+  const ScreenImage plain = probe_image();
+  auto inverted = [](platform::terminal::Cell c) {
+    c.attr ^= platform::terminal::kPointerInversion;
+    return expected_cell(c);
+  };
+  auto shows = [&](int column, int row, const VtCell& want) {
+    const VtCell got = t->screen().cell(column, row);
+    return got.ch == want.ch && got.fg == want.fg && got.bg == want.bg;
+  };
+  EXPECT_TRUE(shows(41, 13, inverted(plain.at(41, 13))));
+  t->send("\x1b[<35;10;2M");
+  EXPECT_TRUE(t->wait_for([&] { return shows(10, 2, inverted(plain.at(10, 2))); })) << t->dump();
+  EXPECT_TRUE(shows(41, 13, expected_cell(plain.at(41, 13)))) << "the cell it left is itself again";
+}
+
+class ProbeSignals : public ::testing::TestWithParam<int> {};
+
+TEST_P(ProbeSignals, AnEndingSignalGivesTheTerminalBack) {
+  const int sig = GetParam();
+  PtyTerminal t(TQ_PROBE, {}, {});
+  ASSERT_TRUE(t.wait_for_row(kReadyRow, "READY")) << t.dump();
+  ASSERT_TRUE(t.wait_for([&] { return t.screen().mouse_mode() == VTERM_PROP_MOUSE_MOVE; }));
+  ASSERT_TRUE(raw_modes(t.modes()));
+  t.signal(sig);
+  const auto status = t.wait_for_exit();
+  ASSERT_TRUE(status.has_value());
+  EXPECT_TRUE(WIFSIGNALED(*status) && WTERMSIG(*status) == sig) << "the signal takes its course";
+  EXPECT_TRUE(normal_modes(t.modes())) << "ICANON, ECHO and ISIG back";
+  EXPECT_TRUE(t.screen().cursor_visible());
+  EXPECT_EQ(t.screen().mouse_mode(), VTERM_PROP_MOUSE_NONE);
+  EXPECT_FALSE(t.screen().alternate_screen());
+}
+
+INSTANTIATE_TEST_SUITE_P(Signals, ProbeSignals,
+                         ::testing::Values(SIGTERM, SIGHUP, SIGINT, SIGQUIT, SIGSEGV),
+                         [](const auto& info) { return std::string(sigabbrev_np(info.param)); });
+
+TEST_P(Probe, StopsAndContinuesCleanly) {
+  auto t = start();
+  t->signal(SIGTSTP);
+  ASSERT_TRUE(t->wait_until_stopped());
+  EXPECT_TRUE(t->wait_for([&] { return normal_modes(t->modes()); }));
+  EXPECT_FALSE(t->screen().alternate_screen());
+  EXPECT_EQ(t->screen().mouse_mode(), VTERM_PROP_MOUSE_NONE);
+  t->signal(SIGCONT);
+  EXPECT_TRUE(t->wait_for([&] {
+    return t->screen().alternate_screen() && t->screen().mouse_mode() == VTERM_PROP_MOUSE_MOVE &&
+           t->row_starts_with(kReadyRow, "READY");
+  })) << t->dump();
+  EXPECT_TRUE(raw_modes(t->modes()));
+  EXPECT_EQ(screen_differences(t->screen(), probe_image()), "");
+  int count = 0;
+  expect_key(*t, "\x1b[15;5~", key::kCtrlF5, count, "keys after continuing");
+}
+
+TEST_P(Probe, ASmallTerminalGetsAMessageUntilItGrows) {
+  auto t = std::make_unique<PtyTerminal>(TQ_PROBE, std::vector<std::string>{},
+                                         PtyTerminal::Options{GetParam(), 60, 20, {}});
+  ASSERT_TRUE(t->wait_for_row(2, "The screen needs 80 x 25.")) << t->dump();
+  EXPECT_TRUE(t->row_starts_with(1, "This terminal is 60 x 20."));
+  t->resize(80, 25);
+  ASSERT_TRUE(t->wait_for_row(kReadyRow, "READY")) << t->dump();
+  EXPECT_EQ(screen_differences(t->screen(), probe_image()), "");
+  t->resize(100, 30);
+  ASSERT_TRUE(t->wait_for([&] { return screen_differences(t->screen(), probe_image()).empty(); }))
+      << "the screen at the top-left of a larger terminal\n"
+      << screen_differences(t->screen(), probe_image());
+  t->resize(79, 25);
+  EXPECT_TRUE(t->wait_for_row(1, "This terminal is 79 x 25.")) << t->dump();
+}
+
+TEST_P(Probe, OurChildProgramTakesOverAndTheParentRepaintsWhatItLeft) {
+  auto t = start();
+  int count = 0;
+  expect_key(*t, "\x12", 18, count, "Ctrl-R starts the child");
+  ASSERT_TRUE(t->wait_for_row(kChildRow, "CHILD RUNNING")) << t->dump();
+  EXPECT_TRUE(raw_modes(t->modes())) << "the child has the terminal";
+  const size_t output_before = t->output().size();
+  t->send("x");
+  ASSERT_TRUE(t->wait_for_row(kAfterChildRow, "CHILD ENDED")) << t->dump();
+  EXPECT_TRUE(t->row_starts_with(kChildRow, "CHILD LEFT 120")) << "the key went to the child";
+  EXPECT_TRUE(t->row_starts_with(kKeyRow, key_line(count, 18) + " ")) << "and not to the parent";
+  EXPECT_TRUE(t->wait_for([&] { return t->screen().mouse_mode() == VTERM_PROP_MOUSE_MOVE; }));
+  EXPECT_TRUE(raw_modes(t->modes()));
+  EXPECT_EQ(t->output().find("\x1b[?1049l", output_before), std::string::npos)
+      << "the alternate screen stays between parent and child";
+  EXPECT_TRUE(t->screen().alternate_screen());
+  expect_key(*t, "\x1bOQ", key::kF2, count, "the parent reads keys again");
+}
+
+INSTANTIATE_TEST_SUITE_P(Terms, Probe, ::testing::Values("xterm-256color", "tmux-256color"),
+                         [](const auto& info) {
+                           std::string name = info.param;
+                           std::replace(name.begin(), name.end(), '-', '_');
+                           return name;
+                         });
+
+}  // namespace
+}  // namespace tq::testing

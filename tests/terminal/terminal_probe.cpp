@@ -1,0 +1,99 @@
+// A machine on the terminal host for the end-to-end tests: shows a known
+// screen, then echoes every key it reads and the mouse's motion counters and
+// buttons. Ctrl-Q ends it, Ctrl-R runs a child program of ours on the same
+// terminal and shared video memory, Ctrl-G sounds a tone.
+//
+// Options: --pointer (show the mouse pointer), --cursor=none|normal|solid,
+// --stderr=TEXT (write TEXT to standard error first).
+#include <sys/mman.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <new>
+#include <string>
+#include <string_view>
+
+#include "platform/machine.h"
+#include "platform/terminal/terminal_host.h"
+#include "probe_screen.h"
+
+namespace {
+
+using tq::platform::CursorShape;
+using tq::platform::Machine;
+using tq::platform::SharedState;
+using tq::platform::terminal::TerminalHost;
+namespace t = tq::testing;
+
+constexpr int kCtrlG = 7, kCtrlQ = 17, kCtrlR = 18;
+
+// The child: its own host over the same video memory; it reads one key.
+[[noreturn]] void child_program(SharedState& state) {
+  TerminalHost host(state.video);
+  Machine machine(host, state);
+  host.start();
+  t::write_line(machine.video, t::kChildRow, "CHILD RUNNING");
+  const int code = machine.keyboard.read_key();
+  t::write_line(machine.video, t::kChildRow, "CHILD LEFT " + std::to_string(code));
+  host.stop();
+  _exit(0);
+}
+
+void run_child(TerminalHost& host, Machine& machine, SharedState& state) {
+  host.suspend();
+  const pid_t pid = fork();
+  if (pid == 0) child_program(state);
+  int status = 0;
+  if (pid > 0) waitpid(pid, &status, 0);
+  host.resume();
+  t::write_line(machine.video, t::kAfterChildRow, "CHILD ENDED");
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  bool pointer = false;
+  CursorShape cursor = CursorShape::none;
+  std::string stderr_text;
+  for (int i = 1; i < argc; ++i) {
+    const std::string_view arg = argv[i];
+    if (arg == "--pointer") pointer = true;
+    if (arg == "--cursor=normal") cursor = CursorShape::normal;
+    if (arg == "--cursor=solid") cursor = CursorShape::solid;
+    if (arg.rfind("--stderr=", 0) == 0) stderr_text = std::string(arg.substr(9)) + "\n";
+  }
+  // Shared with the child program, as the machine's video memory is.
+  void* page =
+      mmap(nullptr, sizeof(SharedState), PROT_READ | PROT_WRITE, MAP_SHARED | MAP_ANONYMOUS, -1, 0);
+  if (page == MAP_FAILED) return 1;
+  SharedState& state = *new (page) SharedState;
+  TerminalHost host(state.video);
+  Machine machine(host, state);
+  host.set_pointer_source(&machine.mouse);
+  host.start();
+  machine.console.text_mode_c80();
+  if (!stderr_text.empty()) machine.write_stderr(stderr_text);
+  t::draw_probe_screen(machine.video);
+  machine.console.set_cursor_type(cursor);
+  machine.video.set_cursor(3, 15);
+  machine.mouse.reset();
+  if (pointer) machine.mouse.show();
+  int count = 0;
+  long total_x = 0, total_y = 0;
+  while (true) {
+    while (machine.keyboard.key_waiting()) {
+      const int code = machine.keyboard.read_key();
+      t::write_line(machine.video, t::kKeyRow, t::key_line(++count, code));
+      if (code == kCtrlQ) return 0;
+      if (code == kCtrlR) run_child(host, machine, state);
+      if (code == kCtrlG) machine.speaker.tone(440, 20);
+    }
+    const auto motion = machine.mouse.motion();
+    total_x += motion.dx;
+    total_y += motion.dy;
+    t::write_line(machine.video, t::kMouseRow,
+                  t::mouse_line(total_x, total_y, machine.mouse.buttons()));
+    machine.idle_wait();
+  }
+}

@@ -24,6 +24,10 @@ std::optional<std::string> MenuRig::file(std::string_view name) const {
 }
 
 bool MenuRig::run() {
+  return run_then([&] { exit_code_ = run_menu_program(machine, own_path); });
+}
+
+bool MenuRig::run_then(const std::function<void()>& program) {
   if (write_config) {
     const auto bytes = formats::encode_config(config);
     put("TQM.CFG", std::string(bytes.begin(), bytes.end()));
@@ -34,7 +38,7 @@ bool MenuRig::run() {
   }
   rig.put_file("TQMENU/TQMENU.EXE", "");
   rig.disk.change_directory("\\TQMENU");
-  return rig.run([&] { exit_code_ = run_menu_program(machine, own_path); });
+  return rig.run(program);
 }
 
 std::string MenuRig::text(int x, int y, int n) const {

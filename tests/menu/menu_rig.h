@@ -48,6 +48,8 @@ class MenuRig {
   // Writes the settings, makes C:\TQMENU current and runs the program until
   // it ends (false) or the script runs out while it waits (true).
   bool run();
+  // Writes the settings like run(), then runs `program` instead of the menu.
+  bool run_then(const std::function<void()>& program);
   int exit_code() const { return exit_code_; }
 
   // --- the screen

@@ -30,10 +30,12 @@ enum class DosError : uint8_t {
   access_denied = 5,
   invalid_handle = 6,
   invalid_drive = 15,
+  not_same_device = 17,  // a rename from one drive to another
   no_more_files = 18,
   write_protected = 19,
   not_ready = 21,
   write_fault = 29,
+  read_fault = 30,
   file_exists = 80,
 };
 
@@ -74,10 +76,13 @@ struct DirEntry {
 };
 
 // The state of one directory search between find_first and find_next (DOS
-// keeps it in the DTA). Owned by the caller.
+// keeps it in the DTA). Owned by the caller. `entries` holds every match,
+// taken when the search began; after a successful find_first or find_next
+// the entry just found is found(), that is entries[next - 1].
 struct FindState {
   std::vector<DirEntry> entries;
   size_t next = 0;
+  const DirEntry& found() const { return entries[next - 1]; }
 };
 
 template <typename T>
@@ -91,20 +96,38 @@ struct DosResult {
 using DriveMap = std::map<char, std::string>;
 
 // TQ_DRIVES text ("C=/abs/path;D=/abs/path", letters in any case) to a map;
-// entries that are not a letter, '=' and an absolute path are skipped.
+// entries that are not a letter, '=' and an absolute path are skipped. A
+// later entry for the same letter wins.
 DriveMap parse_drive_map(std::string_view text);
+
+// The map with no setting: C: is <data>/tqmenu/C, <data> being
+// `xdg_data_home` when that is an absolute path, else `home`/.local/share.
+// The folder is made when missing. Empty when neither gives a place.
+DriveMap default_drive_map(const char* xdg_data_home, const char* home);
+
+// TQ_DRIVES when it is set and not empty, else default_drive_map over
+// XDG_DATA_HOME and HOME.
+DriveMap drive_map_from_environment();
+
+class HostFs;
 
 class Disk {
  public:
   // The drive map is copied. The current drive starts as the lowest mapped
   // letter (C: when there is one), every current directory as its root.
   explicit Disk(DriveMap drives);
+  // As above, over a given host file system (tests pass one that fails on
+  // purpose). Shared so that a test can keep steering it.
+  Disk(DriveMap drives, std::shared_ptr<HostFs> host);
   ~Disk();
   Disk(const Disk&) = delete;
   Disk& operator=(const Disk&) = delete;
 
-  // The hook is called for "drive not ready" and "write protected"; without
-  // one, those errors fail the operation.
+  // The hook is called for "drive not ready" (the drive's host folder is
+  // missing) and "write protected" (the host folder or file system refuses
+  // writing), inside the failing call; "retry" repeats the operation from
+  // the start. Without a hook, or on "fail", the call returns not_ready or
+  // write_protected. The hook may not call the disk.
   void set_critical_error_hook(CriticalErrorHook hook);
 
   // --- drives and directories ---
@@ -121,18 +144,30 @@ class Disk {
   DosError remove_directory(std::string_view path);
 
   // --- files ---
-  // Handles are small integers from 5 up, as DOS gives out.
+  // Handles are small integers from 5 up, as DOS gives out. Opening a
+  // read-only file for writing gives access_denied.
   DosResult<int> open(std::string_view path, OpenMode mode, FileMode file_mode);
-  // Creates or truncates for writing. An existing file is replaced
-  // atomically: the new text goes beside it and takes its place on close,
-  // so an interrupted or failed rewrite leaves the old file whole.
+  // Creates or truncates, open for reading and writing. The file is
+  // written beside its place under a hidden temporary name and takes its
+  // place on close (flushed first), so an interrupted or failed rewrite
+  // leaves the old file whole; until then opens and searches still see the
+  // old file (or none). A write that fails marks the handle, and its close
+  // discards the new text and returns the error. A read-only file or a
+  // folder of that name gives access_denied.
   DosResult<int> create(std::string_view path, FileMode file_mode);
+  // Fewer bytes than asked only at the end of the file (in text mode, at a
+  // 1Ah byte as well); 0 at the end.
   DosResult<size_t> read(int handle, std::span<uint8_t> into);
+  // All bytes or an error: write_fault when the host device is full or
+  // fails, write_protected (after the hook) when it refuses writing. The
+  // count is of the caller's bytes, before text mode adds CRs.
   DosResult<size_t> write(int handle, std::span<const uint8_t> bytes);
+  // The new position in the file's bytes (text mode counts the CRs).
   DosResult<int64_t> seek(int handle, int64_t offset, SeekFrom from);
   DosError close(int handle);
   DosError remove(std::string_view path);
-  // Fails with file_exists (access_denied on DOS) when the target exists.
+  // Fails with file_exists (access_denied on DOS) when the target exists,
+  // and with not_same_device across drives. The new name is upper case.
   DosError rename(std::string_view from, std::string_view to);
   bool exists(std::string_view path);
 
@@ -144,6 +179,9 @@ class Disk {
   // `spec` is a path whose last part is an 8.3 mask (*.*, *.EXE, A?C.*).
   // Normal files are always returned; hidden, system and directory entries
   // only when their bit is in `attributes`. Host dot-files count as hidden.
+  // In a subdirectory "." and ".." come first (with the directory bit and a
+  // mask that takes them); the rest follow in host-name order. Nothing
+  // found: no_more_files, as find_next at the end.
   DosError find_first(std::string_view spec, uint8_t attributes, FindState& state);
   DosError find_next(FindState& state);
 

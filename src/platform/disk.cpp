@@ -1,0 +1,186 @@
+// The disk object: drives, current drive and directories, the host behind
+// the DOS names, and the whole-file helpers.
+#include "platform/disk.h"
+
+#include <array>
+
+#include "platform/disk_impl.h"
+
+namespace tq::platform {
+namespace {
+
+constexpr int kDriveC = 2;
+constexpr size_t kWholeFileChunk = 65536;
+
+std::vector<std::string_view> split(std::string_view text, char separator) {
+  std::vector<std::string_view> pieces;
+  for (;;) {
+    const auto end = text.find(separator);
+    pieces.push_back(text.substr(0, end));
+    if (end == std::string_view::npos) return pieces;
+    text = text.substr(end + 1);
+  }
+}
+
+}  // namespace
+
+Disk::Disk(DriveMap drives) : Disk(std::move(drives), nullptr) {}
+
+Disk::Disk(DriveMap drives, std::shared_ptr<HostFs> host) : impl_(std::make_unique<Impl>()) {
+  for (auto& [letter, folder] : drives) {
+    const char upper =
+        letter >= 'a' && letter <= 'z' ? static_cast<char>(letter - 'a' + 'A') : letter;
+    if (upper < 'A' || upper > 'Z' || folder.empty()) continue;
+    while (folder.size() > 1 && folder.back() == '/') folder.pop_back();
+    impl_->drives[upper] = folder;
+  }
+  impl_->host = host ? std::move(host) : std::make_shared<HostFs>();
+  const auto& mapped = impl_->drives;
+  impl_->drive = mapped.count('C') || mapped.empty() ? kDriveC : mapped.begin()->first - 'A';
+}
+
+// Like DOS at a program's end, the files still open are closed, and so kept.
+Disk::~Disk() {
+  for (auto& [handle, f] : impl_->files) impl_->finish_file(f);
+}
+
+void Disk::set_critical_error_hook(CriticalErrorHook hook) {
+  impl_->hook = std::move(hook);
+}
+
+const DriveMap& Disk::drives() const {
+  return impl_->drives;
+}
+
+int Disk::current_drive() const {
+  return impl_->drive;
+}
+
+bool Disk::select_drive(int drive) {
+  if (drive < 0 || drive >= kDriveCount || !impl_->drives.count(static_cast<char>('A' + drive)))
+    return false;
+  impl_->drive = drive;
+  return true;
+}
+
+DosResult<std::string> Disk::current_directory(int drive) const {
+  DosResult<std::string> out;
+  const int number = drive == 0 ? impl_->drive : drive - 1;
+  if (number < 0 || number >= kDriveCount ||
+      !impl_->drives.count(static_cast<char>('A' + number))) {
+    out.error = DosError::invalid_drive;
+    return out;
+  }
+  out.value = directory_text(impl_->current[number]);
+  return out;
+}
+
+std::string Disk::current_path() const {
+  return full_path_text(impl_->drive, impl_->current[impl_->drive]);
+}
+
+std::optional<std::string> Disk::full_dos_path(std::string_view path) const {
+  auto resolved = impl_->resolve(path, PathTarget::file);
+  if (!resolved) resolved = impl_->resolve(path, PathTarget::directory);
+  if (!resolved) return std::nullopt;
+  return full_path_text(resolved.value.drive, resolved.value.parts);
+}
+
+std::optional<std::string> Disk::host_path(std::string_view dos_path) {
+  auto resolved = impl_->resolve(dos_path, PathTarget::file);
+  if (!resolved) resolved = impl_->resolve(dos_path, PathTarget::directory);
+  if (!resolved) return std::nullopt;
+  std::optional<std::string> found;
+  impl_->with_retry(resolved.value.drive, false, [&] {
+    Location at;
+    const DosError e = impl_->locate(resolved.value, at);
+    if (e == DosError::none && (at.is_root() || at.entry)) found = at.host_path();
+    return e;
+  });
+  return found;
+}
+
+std::optional<std::string> Disk::dos_path_of(std::string_view host_path) const {
+  const std::string target = impl_->host->canonical(std::string(host_path));
+  char letter = 0;
+  std::string root;
+  for (const auto& [drive, folder] : impl_->drives) {
+    const std::string base = impl_->host->canonical(folder);
+    const bool inside = target == base || target.starts_with(join_host_path(base, ""));
+    if (inside && base.size() > root.size()) {
+      letter = drive;
+      root = base;
+    }
+  }
+  if (!letter) return std::nullopt;
+
+  DirectoryParts parts;
+  std::string folder = root;
+  for (const auto piece : split(std::string_view(target).substr(root.size()), '/')) {
+    if (piece.empty()) continue;
+    FolderListing listing;
+    if (impl_->list_folder(folder, listing) != DosError::none) return std::nullopt;
+    const auto k = listing.find_host(piece);
+    if (!k || listing.short_names[*k].empty()) return std::nullopt;
+    parts.push_back(listing.short_names[*k]);
+    folder = listing.host_path(*k);
+  }
+  std::string text = full_path_text(letter - 'A', parts);
+  // A path too deep for DOS is no DOS path.
+  if (!full_dos_path(text)) return std::nullopt;
+  return text;
+}
+
+std::string Disk::current_directories_text() const {
+  std::string text;
+  for (const auto& [letter, folder] : impl_->drives) {
+    if (!text.empty()) text += ';';
+    text += full_path_text(letter - 'A', impl_->current[letter - 'A']);
+  }
+  return text;
+}
+
+void Disk::restore_current_directories(std::string_view text) {
+  for (const auto entry : split(text, ';')) {
+    // Only whole paths from a root: "X:\..." .
+    if (entry.size() < 3 || entry[1] != ':' || (entry[2] != '\\' && entry[2] != '/')) continue;
+    const auto resolved = impl_->resolve(entry, PathTarget::directory);
+    if (!resolved) continue;
+    const int drive = resolved.value.drive;
+    if (impl_->drives.count(static_cast<char>('A' + drive)))
+      impl_->current[drive] = resolved.value.parts;
+  }
+}
+
+DosResult<std::string> Disk::read_file(std::string_view path, FileMode file_mode) {
+  DosResult<std::string> out;
+  const auto handle = open(path, OpenMode::read, file_mode);
+  if (!handle) {
+    out.error = handle.error;
+    return out;
+  }
+  std::vector<uint8_t> chunk(kWholeFileChunk);
+  for (;;) {
+    const auto got = read(handle.value, chunk);
+    if (!got) {
+      out.error = got.error;
+      break;
+    }
+    if (got.value == 0) break;
+    out.value.append(reinterpret_cast<const char*>(chunk.data()), got.value);
+  }
+  close(handle.value);
+  if (!out) out.value.clear();
+  return out;
+}
+
+DosError Disk::write_file(std::string_view path, std::string_view bytes, FileMode file_mode) {
+  const auto handle = create(path, file_mode);
+  if (!handle) return handle.error;
+  const auto written =
+      write(handle.value, std::span(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size()));
+  const DosError closed = close(handle.value);
+  return written ? closed : written.error;
+}
+
+}  // namespace tq::platform

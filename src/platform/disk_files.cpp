@@ -1,0 +1,244 @@
+// File handles: open, create (an atomic rewrite), read and write in text or
+// binary mode, seek, close.
+#include <string>
+
+#include "platform/disk_impl.h"
+#include "platform/disk_text_mode.h"
+
+namespace tq::platform {
+namespace {
+
+constexpr int kFirstHandle = 5;  // 0..4 are DOS's standard devices
+constexpr int kHandleCount = 64;
+constexpr size_t kReadAhead = 4096;
+constexpr uint32_t kNewFilePermissions = 0666;  // reduced by the umask
+constexpr int kTempNameTries = 100;
+
+HostOpen host_open_of(OpenMode mode) {
+  switch (mode) {
+    case OpenMode::read:
+      return HostOpen::read;
+    case OpenMode::write:
+      return HostOpen::write;
+    case OpenMode::read_write:
+      break;
+  }
+  return HostOpen::read_write;
+}
+
+HostSeek host_seek_of(SeekFrom from) {
+  switch (from) {
+    case SeekFrom::start:
+      return HostSeek::start;
+    case SeekFrom::current:
+      return HostSeek::current;
+    case SeekFrom::end:
+      break;
+  }
+  return HostSeek::end;
+}
+
+template <typename T>
+DosResult<T> failed(DosError error) {
+  DosResult<T> out;
+  out.error = error;
+  return out;
+}
+
+}  // namespace
+
+OpenFile* Disk::Impl::file(int handle) {
+  const auto it = files.find(handle);
+  return it == files.end() ? nullptr : &it->second;
+}
+
+int Disk::Impl::free_handle() const {
+  for (int handle = kFirstHandle; handle < kFirstHandle + kHandleCount; ++handle)
+    if (!files.count(handle)) return handle;
+  return -1;
+}
+
+DosError Disk::Impl::finish_file(OpenFile& f) {
+  if (!f.rewrites()) {
+    host->close(f.fd);
+    return DosError::none;
+  }
+  DosError error = f.failure;
+  if (error == DosError::none && f.permissions) host->set_permissions(f.fd, *f.permissions);
+  if (error == DosError::none && host->sync(f.fd) != HostError::none) error = DosError::write_fault;
+  if (host->close(f.fd) != HostError::none && error == DosError::none)
+    error = DosError::write_fault;
+  if (error == DosError::none) {
+    error = write_error_of(host->rename(f.temp_path, f.final_path, true), DosError::access_denied);
+    if (error == DosError::none) host->sync_folder(f.folder);
+  }
+  if (error != DosError::none) host->remove_file(f.temp_path);
+  return error;
+}
+
+DosError Disk::Impl::drop_read_ahead(OpenFile& f) {
+  const size_t unread = f.ahead.size() - f.ahead_at;
+  f.ahead.clear();
+  f.ahead_at = 0;
+  if (unread == 0) return DosError::none;
+  int64_t position = 0;
+  const HostError e = host->seek(f.fd, -static_cast<int64_t>(unread), HostSeek::current, position);
+  return e == HostError::none ? DosError::none : DosError::read_fault;
+}
+
+DosResult<size_t> Disk::Impl::read_text(OpenFile& f, std::span<uint8_t> into) {
+  DosResult<size_t> out;
+  bool host_ended = false;
+  while (out.value < into.size() && !f.end_mark) {
+    const auto step =
+        decode_text(std::span(f.ahead).subspan(f.ahead_at), !host_ended, into.subspan(out.value));
+    f.ahead_at += step.consumed;
+    out.value += step.produced;
+    f.end_mark = step.end_mark;
+    if (f.end_mark || out.value == into.size() || host_ended) break;
+    f.ahead.erase(f.ahead.begin(), f.ahead.begin() + static_cast<std::ptrdiff_t>(f.ahead_at));
+    f.ahead_at = 0;
+    const size_t kept = f.ahead.size();
+    f.ahead.resize(kept + kReadAhead);
+    size_t got = 0;
+    const HostError e = host->read(f.fd, std::span(f.ahead).subspan(kept), got);
+    f.ahead.resize(kept + got);
+    if (e != HostError::none) return failed<size_t>(DosError::read_fault);
+    host_ended = got == 0;
+  }
+  return out;
+}
+
+DosError Disk::Impl::write_bytes(OpenFile& f, std::span<const uint8_t> bytes) {
+  size_t done = 0;
+  return with_retry(f.drive, true, [&] {
+    size_t written = 0;
+    const HostError e = host->write(f.fd, bytes.subspan(done), written);
+    done += written;
+    return write_error_of(e, DosError::write_fault);
+  });
+}
+
+DosResult<int> Disk::open(std::string_view path, OpenMode mode, FileMode file_mode) {
+  const auto resolved = impl_->resolve(path, PathTarget::file);
+  if (!resolved) return failed<int>(resolved.error);
+  const bool writing = mode != OpenMode::read;
+  DosResult<int> out;
+  out.error = impl_->with_retry(resolved.value.drive, writing, [&] {
+    Location at;
+    if (const DosError e = impl_->locate(resolved.value, at); e != DosError::none) return e;
+    if (!at.entry) return DosError::file_not_found;
+    HostStat st;
+    const std::string host_path = at.host_path();
+    if (impl_->host->stat(host_path, st) != HostError::none) return DosError::file_not_found;
+    if (st.is_directory || (writing && !st.writable)) return DosError::access_denied;
+    const int handle = impl_->free_handle();
+    if (handle < 0) return DosError::too_many_open_files;
+    OpenFile f;
+    const HostError e = impl_->host->open(host_path, host_open_of(mode), f.fd);
+    if (e == HostError::not_found) return DosError::file_not_found;
+    if (e != HostError::none)
+      return writing ? write_error_of(e, DosError::access_denied) : DosError::access_denied;
+    f.mode = mode;
+    f.file_mode = file_mode;
+    f.drive = resolved.value.drive;
+    impl_->files.emplace(handle, std::move(f));
+    out.value = handle;
+    return DosError::none;
+  });
+  return out;
+}
+
+DosResult<int> Disk::create(std::string_view path, FileMode file_mode) {
+  const auto resolved = impl_->resolve(path, PathTarget::file);
+  if (!resolved) return failed<int>(resolved.error);
+  DosResult<int> out;
+  out.error = impl_->with_retry(resolved.value.drive, true, [&] {
+    Location at;
+    if (const DosError e = impl_->locate(resolved.value, at); e != DosError::none) return e;
+    OpenFile f;
+    f.final_path = at.host_path();
+    f.folder = at.folder;
+    if (at.entry) {
+      HostStat st;
+      if (impl_->host->stat(f.final_path, st) == HostError::none) {
+        if (st.is_directory || !st.writable) return DosError::access_denied;
+        f.permissions = st.permissions;
+      }
+    }
+    if (const DosError e = impl_->check_folder_writable(at.folder); e != DosError::none) return e;
+    const int handle = impl_->free_handle();
+    if (handle < 0) return DosError::too_many_open_files;
+    HostError e = HostError::exists;
+    for (int tries = 0; e == HostError::exists && tries < kTempNameTries; ++tries) {
+      f.temp_path = join_host_path(at.folder, std::string(kTempPrefix) +
+                                                  std::to_string(impl_->host->process_id()) + "." +
+                                                  std::to_string(impl_->temp_serial++));
+      e = impl_->host->create_new(f.temp_path, kNewFilePermissions, f.fd);
+    }
+    if (e != HostError::none) return write_error_of(e, DosError::access_denied);
+    f.mode = OpenMode::read_write;
+    f.file_mode = file_mode;
+    f.drive = resolved.value.drive;
+    impl_->files.emplace(handle, std::move(f));
+    out.value = handle;
+    return DosError::none;
+  });
+  return out;
+}
+
+DosResult<size_t> Disk::read(int handle, std::span<uint8_t> into) {
+  OpenFile* f = impl_->file(handle);
+  if (!f) return failed<size_t>(DosError::invalid_handle);
+  if (f->mode == OpenMode::write) return failed<size_t>(DosError::access_denied);
+  if (f->file_mode == FileMode::text) return impl_->read_text(*f, into);
+  DosResult<size_t> out;
+  if (impl_->host->read(f->fd, into, out.value) != HostError::none)
+    return failed<size_t>(DosError::read_fault);
+  return out;
+}
+
+DosResult<size_t> Disk::write(int handle, std::span<const uint8_t> bytes) {
+  OpenFile* f = impl_->file(handle);
+  if (!f) return failed<size_t>(DosError::invalid_handle);
+  if (f->mode == OpenMode::read) return failed<size_t>(DosError::access_denied);
+  DosError e = impl_->drop_read_ahead(*f);
+  if (e == DosError::none) {
+    if (f->file_mode == FileMode::text) {
+      std::vector<uint8_t> encoded;
+      encode_text(bytes, encoded);
+      e = impl_->write_bytes(*f, encoded);
+    } else {
+      e = impl_->write_bytes(*f, bytes);
+    }
+  }
+  if (e != DosError::none) {
+    if (f->failure == DosError::none) f->failure = e;
+    return failed<size_t>(e);
+  }
+  DosResult<size_t> out;
+  out.value = bytes.size();
+  return out;
+}
+
+DosResult<int64_t> Disk::seek(int handle, int64_t offset, SeekFrom from) {
+  OpenFile* f = impl_->file(handle);
+  if (!f) return failed<int64_t>(DosError::invalid_handle);
+  if (const DosError e = impl_->drop_read_ahead(*f); e != DosError::none) return failed<int64_t>(e);
+  DosResult<int64_t> out;
+  // A position before the start of the file is refused by the host.
+  if (impl_->host->seek(f->fd, offset, host_seek_of(from), out.value) != HostError::none)
+    return failed<int64_t>(DosError::access_denied);
+  f->end_mark = false;
+  return out;
+}
+
+DosError Disk::close(int handle) {
+  OpenFile* f = impl_->file(handle);
+  if (!f) return DosError::invalid_handle;
+  const DosError e = impl_->finish_file(*f);
+  impl_->files.erase(handle);
+  return e;
+}
+
+}  // namespace tq::platform

@@ -1,0 +1,119 @@
+// The disk's state and the helpers its parts share: resolving a DOS path
+// onto the host, one folder's listing, the critical-error retry, the open
+// files. Private to the disk's .cpp files.
+#pragma once
+
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/disk.h"
+#include "platform/dos_path.h"
+#include "platform/host_dir.h"
+
+namespace tq::platform {
+
+// Temporary files of rewrites start with this; listings leave them out, so a
+// rewrite in progress neither shows nor moves anyone's alias.
+inline constexpr std::string_view kTempPrefix = ".tqtmp.";
+
+// One folder's entries as DOS sees them. Read afresh by every call that
+// needs it and dropped at its end: the folder may change between calls.
+struct FolderListing {
+  std::string folder;                    // host path
+  std::vector<std::string> host_names;   // byte order
+  std::vector<std::string> short_names;  // at the same index
+
+  // The entry whose short name is `dos_name` (upper case).
+  std::optional<size_t> find(std::string_view dos_name) const;
+  std::optional<size_t> find_host(std::string_view host_name) const;
+  std::string host_path(size_t k) const { return join_host_path(folder, host_names[k]); }
+};
+
+// Where a resolved DOS path lands.
+struct Location {
+  std::string folder;           // host folder holding the last part (a root: the root)
+  FolderListing listing;        // that folder's entries; empty for a root
+  std::string name;             // the last part, DOS upper case; "" for a root
+  std::optional<size_t> entry;  // the last part's index in `listing`, when it exists
+  DirectoryParts dos_parts;     // the short names of the parts found on the way
+
+  bool is_root() const { return name.empty(); }
+  // The existing entry's host path, or where a new entry of `name` goes
+  // (upper case, as DOS stores it), or the root folder.
+  std::string host_path() const;
+};
+
+struct OpenFile {
+  int fd = -1;
+  OpenMode mode = OpenMode::read;
+  FileMode file_mode = FileMode::binary;
+  int drive = 0;
+  // A create: the file is written at temp_path and takes final_path's place
+  // on close.
+  std::string temp_path, final_path;
+  std::string folder;                   // the host folder of both
+  std::optional<uint32_t> permissions;  // the replaced file's, kept across the rewrite
+  DosError failure = DosError::none;    // a write failed: close discards the new text
+  // Text-mode reading: bytes taken from the host and not yet handed out.
+  std::vector<uint8_t> ahead;
+  size_t ahead_at = 0;
+  bool end_mark = false;  // a 1Ah was reached
+
+  bool rewrites() const { return !temp_path.empty(); }
+};
+
+// A host error as DOS reports it for a call that writes: a refusal to write
+// is write_protected (and reaches the hook), a full device write_fault.
+DosError write_error_of(HostError e, DosError otherwise);
+
+struct Disk::Impl {
+  DriveMap drives;
+  std::shared_ptr<HostFs> host;
+  CriticalErrorHook hook;
+  int drive = 2;  // 0 = A:
+  CurrentDirectories current;
+  std::map<int, OpenFile> files;  // by handle
+  uint64_t temp_serial = 0;
+
+  DosResult<DosPath> resolve(std::string_view text, PathTarget target) const;
+
+  // Runs `op`; while it fails with not_ready or write_protected and the hook
+  // says retry, runs it again.
+  template <typename Op>
+  DosError with_retry(int drive_number, bool writing, Op&& op);
+  bool ask_retry(DosError error, int drive_number, bool writing) const;
+
+  // The host folder of a drive: invalid_drive when not mapped, not_ready when
+  // the folder is missing.
+  DosError drive_root(int drive_number, std::string& root) const;
+  DosError list_folder(const std::string& folder, FolderListing& out) const;
+  // Walks the path's folders on the host and finds its last part. Fails with
+  // path_not_found when a folder on the way is missing.
+  DosError locate(const DosPath& path, Location& out) const;
+  // none, or write_protected when the folder's permissions refuse writing.
+  DosError check_folder_writable(const std::string& folder) const;
+
+  // --- files ---
+  OpenFile* file(int handle);
+  // The lowest free handle, or -1 when all are taken.
+  int free_handle() const;
+  // Closes the host file; a rewrite takes its place or is discarded.
+  DosError finish_file(OpenFile& f);
+  DosResult<size_t> read_text(OpenFile& f, std::span<uint8_t> into);
+  DosError drop_read_ahead(OpenFile& f);
+  DosError write_bytes(OpenFile& f, std::span<const uint8_t> bytes);
+};
+
+template <typename Op>
+DosError Disk::Impl::with_retry(int drive_number, bool writing, Op&& op) {
+  for (;;) {
+    const DosError error = op();
+    if (!ask_retry(error, drive_number, writing)) return error;
+  }
+}
+
+}  // namespace tq::platform

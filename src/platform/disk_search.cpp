@@ -1,0 +1,80 @@
+// Directory search: find first and find next over one folder's listing.
+#include <algorithm>
+
+#include "platform/disk_impl.h"
+#include "platform/short_names.h"
+
+namespace tq::platform {
+namespace {
+
+// The bits that keep an entry out of a search unless asked for.
+constexpr uint8_t kSearchBits = attr::kHidden | attr::kSystem | attr::kDirectory;
+
+constexpr uint32_t kLargestSize = 0xFFFFFFFF;
+
+DirEntry entry_of(const std::string& dos_name, const HostStat& st, bool hidden) {
+  DirEntry e;
+  e.name = dos_name;
+  e.attributes = st.is_directory ? attr::kDirectory : attr::kArchive;
+  if (hidden) e.attributes |= attr::kHidden;
+  if (!st.writable) e.attributes |= attr::kReadOnly;
+  e.size = st.is_directory ? 0 : static_cast<uint32_t>(std::min<uint64_t>(st.size, kLargestSize));
+  e.dos_time = st.dos_time;
+  e.dos_date = st.dos_date;
+  return e;
+}
+
+bool wanted(const DirEntry& e, uint8_t attributes) {
+  return (e.attributes & kSearchBits & ~attributes) == 0;
+}
+
+}  // namespace
+
+DosError Disk::find_first(std::string_view spec, uint8_t attributes, FindState& state) {
+  state = {};
+  const auto resolved = impl_->resolve(spec, PathTarget::search);
+  if (!resolved) return resolved.error;
+  const DosPath& path = resolved.value;
+  const DosError error = impl_->with_retry(path.drive, false, [&] {
+    state = {};
+    Location at;
+    if (const DosError e = impl_->locate(path, at); e != DosError::none) return e;
+    const std::string& mask = path.parts.back();
+    HostFs& host = *impl_->host;
+    // A volume label search: the drives have none.
+    if (attributes == attr::kVolume) return DosError::none;
+
+    // "." and ".." stand in every folder but the root; they show the folder's own time.
+    HostStat here;
+    if (path.parts.size() > 1 && (attributes & attr::kDirectory) &&
+        host.stat(at.folder, here) == HostError::none) {
+      here.writable = true;
+      for (const char* dots : {".", ".."})
+        if (mask_matches(mask, dots)) state.entries.push_back(entry_of(dots, here, false));
+    }
+    const FolderListing& listing = at.listing;
+    for (size_t k = 0; k < listing.host_names.size(); ++k) {
+      const std::string& name = listing.short_names[k];
+      if (name.empty() || !mask_matches(mask, name)) continue;
+      HostStat st;
+      // An entry that went away since the listing, or a dangling link, is not there.
+      if (host.stat(listing.host_path(k), st) != HostError::none) continue;
+      DirEntry e = entry_of(name, st, listing.host_names[k].front() == '.');
+      if (wanted(e, attributes)) state.entries.push_back(std::move(e));
+    }
+    return DosError::none;
+  });
+  if (error != DosError::none) {
+    state = {};
+    return error;
+  }
+  return find_next(state);
+}
+
+DosError Disk::find_next(FindState& state) {
+  if (state.next >= state.entries.size()) return DosError::no_more_files;
+  ++state.next;
+  return DosError::none;
+}
+
+}  // namespace tq::platform

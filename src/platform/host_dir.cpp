@@ -1,0 +1,229 @@
+#include "platform/host_dir.h"
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <stdio.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdlib>
+#include <ctime>
+#include <filesystem>
+#include <memory>
+#include <system_error>
+#include <vector>
+
+namespace tq::platform {
+namespace {
+
+HostError from_errno(int e) {
+  switch (e) {
+    case 0:
+      return HostError::none;
+    case ENOENT:
+      return HostError::not_found;
+    case ENOTDIR:
+      return HostError::not_directory;
+    case EEXIST:
+      return HostError::exists;
+    case ENOTEMPTY:
+      return HostError::not_empty;
+    case EACCES:
+    case EPERM:
+      return HostError::access_denied;
+    case EROFS:
+      return HostError::read_only;
+    case ENOSPC:
+    case EDQUOT:
+      return HostError::no_space;
+    case EISDIR:
+      return HostError::is_directory;
+    default:
+      return HostError::other;
+  }
+}
+
+HostError last_error() {
+  return from_errno(errno);
+}
+
+HostError check(int result) {
+  return result < 0 ? last_error() : HostError::none;
+}
+
+bool in_groups(gid_t gid) {
+  if (gid == getegid()) return true;
+  const int count = getgroups(0, nullptr);
+  if (count <= 0) return false;
+  std::vector<gid_t> groups(static_cast<size_t>(count));
+  const int got = getgroups(count, groups.data());
+  for (int k = 0; k < got; ++k)
+    if (groups[static_cast<size_t>(k)] == gid) return true;
+  return false;
+}
+
+bool write_bit_applies(const struct stat& st) {
+  if (st.st_uid == geteuid()) return (st.st_mode & S_IWUSR) != 0;
+  if (in_groups(st.st_gid)) return (st.st_mode & S_IWGRP) != 0;
+  return (st.st_mode & S_IWOTH) != 0;
+}
+
+void set_dos_time(time_t when, HostStat& out) {
+  struct tm local {};
+  if (!localtime_r(&when, &local)) return;
+  const int year = local.tm_year + 1900;
+  if (year < 1980) return;  // DOS dates start in 1980
+  out.dos_date = static_cast<uint16_t>(((std::min(year, 2107) - 1980) << 9) |
+                                       ((local.tm_mon + 1) << 5) | local.tm_mday);
+  out.dos_time = static_cast<uint16_t>((local.tm_hour << 11) | (local.tm_min << 5) |
+                                       (std::min(local.tm_sec, 59) / 2));
+}
+
+}  // namespace
+
+HostError HostFs::list(const std::string& folder, std::vector<std::string>& names) {
+  names.clear();
+  std::unique_ptr<DIR, int (*)(DIR*)> dir(opendir(folder.c_str()), closedir);
+  if (!dir) return last_error();
+  errno = 0;
+  while (const dirent* entry = readdir(dir.get())) {
+    const std::string_view name = entry->d_name;
+    if (name != "." && name != "..") names.emplace_back(name);
+    errno = 0;
+  }
+  return last_error();
+}
+
+HostError HostFs::stat(const std::string& path, HostStat& out) {
+  struct stat st {};
+  if (::stat(path.c_str(), &st) < 0) return last_error();
+  out = {};
+  out.is_directory = S_ISDIR(st.st_mode);
+  out.writable = write_bit_applies(st);
+  out.size = st.st_size > 0 ? static_cast<uint64_t>(st.st_size) : 0;
+  out.permissions = st.st_mode & 07777;
+  set_dos_time(st.st_mtime, out);
+  return HostError::none;
+}
+
+HostError HostFs::make_directory(const std::string& path) {
+  return check(mkdir(path.c_str(), 0777));
+}
+
+HostError HostFs::make_directories(const std::string& path) {
+  std::error_code ec;
+  std::filesystem::create_directories(path, ec);
+  return from_errno(ec.value());
+}
+
+HostError HostFs::remove_file(const std::string& path) {
+  return check(unlink(path.c_str()));
+}
+
+HostError HostFs::remove_directory(const std::string& path) {
+  const HostError e = check(rmdir(path.c_str()));
+  return e == HostError::exists ? HostError::not_empty : e;  // some systems say EEXIST
+}
+
+HostError HostFs::rename(const std::string& from, const std::string& to, bool replace) {
+  if (replace) return check(::rename(from.c_str(), to.c_str()));
+  if (renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0)
+    return HostError::none;
+  if (errno != EINVAL && errno != ENOSYS) return last_error();
+  // A file system without RENAME_NOREPLACE: check, then rename.
+  struct stat st {};
+  if (lstat(to.c_str(), &st) == 0) return HostError::exists;
+  return check(::rename(from.c_str(), to.c_str()));
+}
+
+HostError HostFs::open(const std::string& path, HostOpen how, int& fd) {
+  const int flags = how == HostOpen::read ? O_RDONLY : how == HostOpen::write ? O_WRONLY : O_RDWR;
+  fd = ::open(path.c_str(), flags | O_CLOEXEC);
+  if (fd < 0) return last_error();
+  struct stat st {};
+  if (fstat(fd, &st) == 0 && S_ISDIR(st.st_mode)) {
+    ::close(fd);
+    fd = -1;
+    return HostError::is_directory;
+  }
+  return HostError::none;
+}
+
+HostError HostFs::create_new(const std::string& path, uint32_t permissions, int& fd) {
+  fd =
+      ::open(path.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, static_cast<mode_t>(permissions));
+  return fd < 0 ? last_error() : HostError::none;
+}
+
+HostError HostFs::read(int fd, std::span<uint8_t> into, size_t& got) {
+  got = 0;
+  for (;;) {
+    const ssize_t n = ::read(fd, into.data(), into.size());
+    if (n >= 0) {
+      got = static_cast<size_t>(n);
+      return HostError::none;
+    }
+    if (errno != EINTR) return last_error();
+  }
+}
+
+HostError HostFs::write(int fd, std::span<const uint8_t> bytes, size_t& written) {
+  written = 0;
+  while (written < bytes.size()) {
+    const ssize_t n = ::write(fd, bytes.data() + written, bytes.size() - written);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) return last_error();
+    if (n == 0) return HostError::no_space;
+    written += static_cast<size_t>(n);
+  }
+  return HostError::none;
+}
+
+HostError HostFs::seek(int fd, int64_t offset, HostSeek from, int64_t& position) {
+  const int whence = from == HostSeek::start     ? SEEK_SET
+                     : from == HostSeek::current ? SEEK_CUR
+                                                 : SEEK_END;
+  const off_t at = lseek(fd, static_cast<off_t>(offset), whence);
+  if (at < 0) return last_error();
+  position = at;
+  return HostError::none;
+}
+
+HostError HostFs::set_permissions(int fd, uint32_t permissions) {
+  return check(fchmod(fd, static_cast<mode_t>(permissions)));
+}
+
+HostError HostFs::sync(int fd) {
+  return check(fsync(fd));
+}
+
+HostError HostFs::sync_folder(const std::string& folder) {
+  const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return last_error();
+  const HostError e = check(fsync(fd));
+  ::close(fd);
+  return e;
+}
+
+HostError HostFs::close(int fd) {
+  return check(::close(fd));
+}
+
+std::string HostFs::canonical(const std::string& path) const {
+  std::error_code ec;
+  auto resolved = std::filesystem::weakly_canonical(path, ec);
+  return ec ? path : resolved.string();
+}
+
+uint64_t HostFs::process_id() const {
+  return static_cast<uint64_t>(getpid());
+}
+
+std::string join_host_path(const std::string& folder, const std::string& name) {
+  if (!folder.empty() && folder.back() == '/') return folder + name;
+  return folder + "/" + name;
+}
+
+}  // namespace tq::platform

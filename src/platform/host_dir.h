@@ -1,0 +1,83 @@
+// The host's file system as the disk uses it: folders, entries and file
+// descriptors by host path. The only code of the disk that touches POSIX.
+//
+// Every call reports a HostError instead of setting errno. Tests derive from
+// HostFs and override a call to inject a fault (a full disk, a read-only
+// file system) that a temporary folder cannot produce on its own.
+#pragma once
+
+#include <cstdint>
+#include <span>
+#include <string>
+#include <vector>
+
+namespace tq::platform {
+
+enum class HostError {
+  none,
+  not_found,      // ENOENT
+  not_directory,  // ENOTDIR
+  exists,         // EEXIST
+  not_empty,      // ENOTEMPTY
+  access_denied,  // EACCES, EPERM
+  read_only,      // EROFS
+  no_space,       // ENOSPC, EDQUOT
+  is_directory,   // EISDIR
+  other           // anything else (EIO, EINVAL, ...)
+};
+
+struct HostStat {
+  bool is_directory = false;
+  // The write bit of the class (owner, group, others) that applies to this
+  // process. Privileges that override the bits are not counted: the DOS view
+  // shows what the bits say.
+  bool writable = false;
+  uint64_t size = 0;
+  uint32_t permissions = 0;             // the mode's permission bits
+  uint16_t dos_time = 0, dos_date = 0;  // last modification, local time, DOS packed
+};
+
+enum class HostOpen { read, write, read_write };
+enum class HostSeek { start, current, end };
+
+class HostFs {
+ public:
+  virtual ~HostFs() = default;
+
+  // The names in a folder, without "." and "..", in no particular order.
+  virtual HostError list(const std::string& folder, std::vector<std::string>& names);
+  // Follows symbolic links.
+  virtual HostError stat(const std::string& path, HostStat& out);
+  virtual HostError make_directory(const std::string& path);
+  // Makes every missing folder on the way.
+  virtual HostError make_directories(const std::string& path);
+  virtual HostError remove_file(const std::string& path);
+  virtual HostError remove_directory(const std::string& path);
+  // With `replace` false, fails with `exists` when `to` is there, atomically.
+  virtual HostError rename(const std::string& from, const std::string& to, bool replace);
+
+  virtual HostError open(const std::string& path, HostOpen how, int& fd);
+  // A new file that must not exist yet; `permissions` are reduced by the umask.
+  virtual HostError create_new(const std::string& path, uint32_t permissions, int& fd);
+  virtual HostError read(int fd, std::span<uint8_t> into, size_t& got);
+  // Writes all of `bytes` or fails; `written` says how many went out either way.
+  virtual HostError write(int fd, std::span<const uint8_t> bytes, size_t& written);
+  virtual HostError seek(int fd, int64_t offset, HostSeek from, int64_t& position);
+  virtual HostError set_permissions(int fd, uint32_t permissions);
+  // Flushes the file's data to the device.
+  virtual HostError sync(int fd);
+  // Flushes a folder's entries, so a rename in it lasts.
+  virtual HostError sync_folder(const std::string& folder);
+  virtual HostError close(int fd);
+
+  // The path with symbolic links and "." and ".." resolved; the path itself
+  // when it does not exist.
+  virtual std::string canonical(const std::string& path) const;
+  // A number that differs between processes, to name temporary files.
+  virtual uint64_t process_id() const;
+};
+
+// "a" + "/" + "b", without doubling the slash after the root "/".
+std::string join_host_path(const std::string& folder, const std::string& name);
+
+}  // namespace tq::platform

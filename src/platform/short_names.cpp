@@ -1,0 +1,258 @@
+#include "platform/short_names.h"
+
+#include <algorithm>
+#include <array>
+#include <unordered_map>
+#include <unordered_set>
+
+#include "platform/cp437.h"
+
+namespace tq::platform {
+namespace {
+
+constexpr size_t kBaseWidth = 8;
+constexpr size_t kExtensionWidth = 3;
+// Beyond this an alias would leave no character of its base.
+constexpr int kLastAliasNumber = 999999;
+
+// Lower-case letters of code page 437 above 7Fh and their capitals.
+struct CasePair {
+  uint8_t lower, upper;
+};
+constexpr std::array<CasePair, 8> kAccentedCase{{
+    {0x81, 0x9A},  // u diaeresis
+    {0x82, 0x90},  // e acute
+    {0x84, 0x8E},  // a diaeresis
+    {0x86, 0x8F},  // a ring
+    {0x87, 0x80},  // c cedilla
+    {0x91, 0x92},  // ae
+    {0x94, 0x99},  // o diaeresis
+    {0xA4, 0xA5},  // n tilde
+}};
+
+// ASCII punctuation that DOS allows in a name.
+constexpr std::string_view kNamePunctuation = "!#$%&'()-@^_`{}~";
+
+// Splits at the dot; false when there is more than one, or a part is too long
+// or empty where it may not be.
+bool split_8_3(std::string_view name, std::string_view& base, std::string_view& ext) {
+  const auto dot = name.find('.');
+  base = name.substr(0, dot);
+  ext = dot == std::string_view::npos ? std::string_view{} : name.substr(dot + 1);
+  if (ext.find('.') != std::string_view::npos) return false;
+  if (base.empty() || base.size() > kBaseWidth || ext.size() > kExtensionWidth) return false;
+  return dot == std::string_view::npos || !ext.empty();
+}
+
+template <typename Allowed>
+bool all_of_chars(std::string_view part, Allowed allowed) {
+  return std::all_of(part.begin(), part.end(),
+                     [&](char c) { return allowed(static_cast<uint8_t>(c)); });
+}
+
+// Lays one field out blank-padded, '*' filling the rest with '?'.
+void lay_out_field(std::string_view part, char* field, size_t width) {
+  for (size_t k = 0; k < part.size() && k < width; ++k) {
+    if (part[k] == '*') {
+      std::fill(field + k, field + width, '?');
+      return;
+    }
+    field[k] = static_cast<char>(dos_upper(static_cast<uint8_t>(part[k])));
+  }
+}
+
+std::array<char, 11> field_form(std::string_view name) {
+  std::array<char, 11> form;
+  form.fill(' ');
+  if (name == "." || name == "..") {
+    std::copy(name.begin(), name.end(), form.begin());
+    return form;
+  }
+  const auto dot = name.find('.');
+  lay_out_field(name.substr(0, dot), form.data(), kBaseWidth);
+  if (dot != std::string_view::npos)
+    lay_out_field(name.substr(dot + 1), form.data() + kBaseWidth, kExtensionWidth);
+  return form;
+}
+
+// Decodes one UTF-8 sequence at `at`; an invalid byte decodes as U+FFFD and
+// is skipped alone, so every host name yields some spelling.
+char32_t next_code_point(std::string_view text, size_t& at) {
+  const auto lead = static_cast<uint8_t>(text[at]);
+  int length = lead < 0x80           ? 1
+               : (lead >> 5) == 0x6  ? 2
+               : (lead >> 4) == 0xE  ? 3
+               : (lead >> 3) == 0x1E ? 4
+                                     : 0;
+  if (length == 0 || at + length > text.size()) {
+    ++at;
+    return 0xFFFD;
+  }
+  char32_t cp = length == 1 ? lead : lead & (0x7F >> length);
+  for (int k = 1; k < length; ++k) {
+    const auto next = static_cast<uint8_t>(text[at + k]);
+    if ((next & 0xC0) != 0x80) {
+      ++at;
+      return 0xFFFD;
+    }
+    cp = (cp << 6) | (next & 0x3F);
+  }
+  at += length;
+  return cp;
+}
+
+// A host name as DOS would spell it, and how it can become a short name.
+struct Spelling {
+  std::string base, ext;  // upper case, every unusable character as '_'
+  bool exact = true;      // nothing had to be replaced, dropped or moved
+  bool hidden = false;    // a leading dot: never shown under its own name
+};
+
+Spelling spell(std::string_view host_name) {
+  std::string dos;
+  Spelling s;
+  for (size_t at = 0; at < host_name.size();) {
+    const char32_t cp = next_code_point(host_name, at);
+    if (cp == U'.') {
+      dos += '.';
+      continue;
+    }
+    const uint8_t ch = unicode_to_cp437(cp);
+    if (ch == 0 || !is_dos_name_char(ch)) {
+      dos += '_';
+      s.exact = false;
+    } else {
+      dos += static_cast<char>(dos_upper(ch));
+    }
+  }
+  const auto first = dos.find_first_not_of('.');
+  s.hidden = first != 0;
+  dos.erase(0, std::min(first, dos.size()));
+  const auto dot = dos.rfind('.');
+  if (dot == std::string::npos) {
+    s.base = dos;
+  } else {
+    s.base = dos.substr(0, dot);
+    s.ext = dos.substr(dot + 1);
+    if (s.ext.empty()) s.exact = false;  // a trailing dot
+  }
+  if (s.base.find('.') != std::string::npos) {  // only the last dot starts the extension
+    std::replace(s.base.begin(), s.base.end(), '.', '_');
+    s.exact = false;
+  }
+  return s;
+}
+
+std::string joined(std::string_view base, std::string_view ext) {
+  std::string name(base);
+  if (!ext.empty()) (name += '.') += ext;
+  return name;
+}
+
+bool fits_fields(const Spelling& s) {
+  return !s.base.empty() && s.base.size() <= kBaseWidth && s.ext.size() <= kExtensionWidth;
+}
+
+// Hands out "BASE~N.EXT" aliases against the names already taken. Aliases
+// whose bases agree in the first six characters share one counter: their
+// candidates for every N are the same text, so none below it can be free.
+class AliasMaker {
+ public:
+  explicit AliasMaker(std::unordered_set<std::string>& taken) : taken_(taken) {}
+
+  std::string make(const Spelling& s) {
+    const std::string base = s.base.empty() ? std::string("_") : s.base;
+    const std::string ext = s.ext.substr(0, kExtensionWidth);
+    const std::string key = joined(base.substr(0, kBaseWidth - 2), ext);
+    int& n = next_[key];
+    for (n = std::max(n, 1); n <= kLastAliasNumber; ++n) {
+      const std::string tail = "~" + std::to_string(n);
+      std::string candidate = joined(base.substr(0, kBaseWidth - tail.size()) + tail, ext);
+      if (taken_.insert(candidate).second) {
+        ++n;
+        return candidate;
+      }
+    }
+    return {};
+  }
+
+ private:
+  std::unordered_set<std::string>& taken_;
+  std::unordered_map<std::string, int> next_;
+};
+
+}  // namespace
+
+uint8_t dos_upper(uint8_t ch) {
+  if (ch >= 'a' && ch <= 'z') return static_cast<uint8_t>(ch - 'a' + 'A');
+  for (const auto& pair : kAccentedCase)
+    if (pair.lower == ch) return pair.upper;
+  return ch;
+}
+
+std::string dos_upper(std::string_view name) {
+  std::string out(name);
+  for (char& c : out) c = static_cast<char>(dos_upper(static_cast<uint8_t>(c)));
+  return out;
+}
+
+bool is_dos_name_char(uint8_t ch) {
+  if (ch >= 0x80) return true;
+  if ((ch >= 'A' && ch <= 'Z') || (ch >= 'a' && ch <= 'z') || (ch >= '0' && ch <= '9')) return true;
+  return kNamePunctuation.find(static_cast<char>(ch)) != std::string_view::npos;
+}
+
+bool fits_8_3(std::string_view name) {
+  std::string_view base, ext;
+  if (!split_8_3(name, base, ext)) return false;
+  const auto ok = [](uint8_t ch) { return is_dos_name_char(ch); };
+  return all_of_chars(base, ok) && all_of_chars(ext, ok);
+}
+
+bool is_dos_mask(std::string_view mask) {
+  std::string_view base, ext;
+  if (!split_8_3(mask, base, ext)) return false;
+  const auto ok = [](uint8_t ch) { return ch == '?' || ch == '*' || is_dos_name_char(ch); };
+  return all_of_chars(base, ok) && all_of_chars(ext, ok);
+}
+
+bool mask_matches(std::string_view mask, std::string_view name) {
+  const auto m = field_form(mask);
+  const auto n = field_form(name);
+  for (size_t k = 0; k < m.size(); ++k)
+    if (m[k] != '?' && m[k] != n[k]) return false;
+  return true;
+}
+
+std::string dos_name_to_host(std::string_view dos_name) {
+  std::string host;
+  for (char c : dos_name) host += cp437_to_utf8(static_cast<uint8_t>(c));
+  return host;
+}
+
+std::vector<std::string> assign_short_names(const std::vector<std::string>& sorted_host_names) {
+  const size_t count = sorted_host_names.size();
+  std::vector<Spelling> spellings;
+  spellings.reserve(count);
+  for (const auto& name : sorted_host_names) spellings.push_back(spell(name));
+
+  std::vector<std::string> result(count);
+  std::unordered_set<std::string> taken;
+  const auto claim_where = [&](auto wanted) {
+    for (size_t k = 0; k < count; ++k) {
+      const Spelling& s = spellings[k];
+      if (!result[k].empty() || s.hidden || !fits_fields(s) || !wanted(s)) continue;
+      std::string name = joined(s.base, s.ext);
+      if (taken.insert(name).second) result[k] = std::move(name);
+    }
+  };
+  claim_where([](const Spelling& s) { return s.exact; });
+  claim_where([](const Spelling& s) { return !s.exact; });
+
+  AliasMaker aliases(taken);
+  for (size_t k = 0; k < count; ++k)
+    if (result[k].empty()) result[k] = aliases.make(spellings[k]);
+  return result;
+}
+
+}  // namespace tq::platform

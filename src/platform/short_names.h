@@ -1,0 +1,52 @@
+// 8.3 names as DOS sees them: which names fit, DOS upper case, search masks,
+// and the short names a folder of host names shows.
+//
+// Pure functions over text; DOS names are code page 437 bytes, host names
+// UTF-8. Nothing here touches the host.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace tq::platform {
+
+// DOS upper case of a name byte: ASCII letters, and the accented letters
+// whose capitals code page 437 holds (e with acute to E with acute, and so on).
+uint8_t dos_upper(uint8_t ch);
+std::string dos_upper(std::string_view name);
+
+// Whether a byte may stand in the name or extension part of an 8.3 name.
+bool is_dos_name_char(uint8_t ch);
+
+// A well-formed 8.3 name in any case: 1 to 8 name characters, then
+// optionally a dot and 1 to 3 more. "." and ".." are not names.
+bool fits_8_3(std::string_view name);
+
+// A well-formed search mask: an 8.3 name in which '?' and '*' may also stand.
+bool is_dos_mask(std::string_view mask);
+
+// Whether `name` (an 8.3 name, or "." or "..") matches `mask`, by DOS rules:
+// both are laid out as 8 + 3 blank-padded fields, '*' fills the rest of its
+// field with '?', and '?' matches any character, padding included. So "*.*"
+// matches names without an extension, "*" only those, and "A?" matches "A".
+bool mask_matches(std::string_view mask, std::string_view name);
+
+// The host (UTF-8) spelling of a DOS name: each byte's code page 437 glyph.
+std::string dos_name_to_host(std::string_view dos_name);
+
+// The short names of one folder. `sorted_host_names` are all its entries'
+// host names in byte order; the result holds, at the same index, each one's
+// upper-case 8.3 name, or "" in the (practically unreachable) case that no
+// free alias is left. No two results are equal, and the same listing always
+// gives the same names:
+//   1. a name that fits 8.3 as it is keeps it (the first in sorted order wins
+//      when two differ only in case);
+//   2. a name that would fit once the characters code page 437 lacks or DOS
+//      forbids are written as '_' takes that spelling, if still free;
+//   3. every other name (too long, more dots, a leading dot, or a loser of
+//      1 and 2) gets the first free alias "BASE~N.EXT", in sorted order.
+std::vector<std::string> assign_short_names(const std::vector<std::string>& sorted_host_names);
+
+}  // namespace tq::platform

@@ -1,0 +1,109 @@
+// Directory search over a temporary folder: masks, attributes, "." and "..",
+// short aliases that resolve back.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "disk_fixture.h"
+
+namespace tq::platform {
+namespace {
+
+using SearchTest = DiskTest;
+
+constexpr uint8_t kDirs = attr::kDirectory;
+constexpr uint8_t kAll = attr::kDirectory | attr::kHidden | attr::kSystem;
+
+TEST_F(SearchTest, MasksSelectByDosRules) {
+  for (const char* name : {"WP.EXE", "setup.exe", "README", "READ.ME", "GO.BAT", "A.EXE.BAK"})
+    put_file(c_ / name, "");
+  auto disk = make_disk();
+  struct Case {
+    const char* spec;
+    const char* expected;
+  };
+  const Case cases[] = {
+      {"*.*", "A_EXE.BAK 20\nGO.BAT 20\nREAD.ME 20\nREADME 20\nWP.EXE 20\nSETUP.EXE 20\n"},
+      {"*.EXE", "WP.EXE 20\nSETUP.EXE 20\n"},
+      {"c:\\*.exe", "WP.EXE 20\nSETUP.EXE 20\n"},
+      {"*", "README 20\n"},
+      {"READ*.*", "READ.ME 20\nREADME 20\n"},
+      {"READ?.*", "READ.ME 20\n"},
+      {"??.*", "GO.BAT 20\nWP.EXE 20\n"},
+      {"*.COM", ""},
+  };
+  for (const auto& c : cases) EXPECT_EQ(search(*disk, c.spec, 0), c.expected) << c.spec;
+
+  FindState state;
+  EXPECT_EQ(disk->find_first("*.COM", 0, state), DosError::no_more_files);
+  EXPECT_EQ(disk->find_first("nodir\\*.*", 0, state), DosError::path_not_found);
+  EXPECT_EQ(disk->find_first("Q:\\*.*", 0, state), DosError::invalid_drive);
+  EXPECT_EQ(disk->find_first("C:\\", 0, state), DosError::path_not_found);
+}
+
+TEST_F(SearchTest, AttributesDecideWhatIsReturned) {
+  put_file(c_ / "FILE.TXT", "12345");
+  put_file(c_ / ".hidden", "");
+  put_file(c_ / "GAMES" / "X", "");
+  put_file(c_ / ".config" / "X", "");
+  put_file(c_ / "LOCKED.TXT", "");
+  fs::permissions(c_ / "LOCKED.TXT", fs::perms::owner_read);
+  fs::create_directory(c_ / "OLD");
+  fs::permissions(c_ / "OLD", fs::perms::owner_read | fs::perms::owner_exec);
+  auto disk = make_disk();
+  EXPECT_EQ(search(*disk, "*.*", 0), "FILE.TXT 20\nLOCKED.TXT 21\n");
+  EXPECT_EQ(search(*disk, "*.*", kDirs), "FILE.TXT 20\nGAMES 10\nLOCKED.TXT 21\nOLD 11\n");
+  EXPECT_EQ(search(*disk, "*.*", attr::kHidden), "HIDDEN~1 22\nFILE.TXT 20\nLOCKED.TXT 21\n");
+  EXPECT_EQ(search(*disk, "*.*", kAll),
+            "CONFIG~1 12\nHIDDEN~1 22\nFILE.TXT 20\nGAMES 10\nLOCKED.TXT 21\nOLD 11\n");
+  EXPECT_EQ(search(*disk, "*.*", attr::kVolume), "");
+
+  FindState state;
+  ASSERT_EQ(disk->find_first("file.txt", 0, state), DosError::none);
+  EXPECT_EQ(state.found().size, 5u);
+  EXPECT_NE(state.found().dos_date, 0);
+  EXPECT_EQ(disk->find_next(state), DosError::no_more_files);
+  EXPECT_EQ(disk->find_next(state), DosError::no_more_files);
+}
+
+TEST_F(SearchTest, SubdirectoriesBeginWithDotAndDotDot) {
+  put_file(c_ / "DOS" / "EDIT.COM", "");
+  fs::create_directory(c_ / "DOS" / "TEMP");
+  auto disk = make_disk();
+  EXPECT_EQ(search(*disk, "C:\\DOS\\*.*", kDirs), ". 10\n.. 10\nEDIT.COM 20\nTEMP 10\n");
+  EXPECT_EQ(search(*disk, "C:\\DOS\\*.*", 0), "EDIT.COM 20\n");
+  EXPECT_EQ(search(*disk, "C:\\DOS\\*.COM", kDirs), "EDIT.COM 20\n");
+  EXPECT_EQ(search(*disk, "C:\\*.*", kDirs), "DOS 10\n") << "the root has no . and ..";
+}
+
+TEST_F(SearchTest, AliasesAreStableAndResolveBack) {
+  put_file(c_ / "Program Files" / "My Editor" / "editor.exe", "ed");
+  put_file(c_ / "Program Data" / "x", "");
+  put_file(c_ / "longfilename.txt", "long");
+  put_file(c_ / "FOO", "bare");
+  put_file(c_ / "FOO.EXE", "exe");
+  put_file(c_ / "a+b.txt", "plus");
+  auto disk = make_disk();
+  const std::string listing = search(*disk, "*.*", kDirs);
+  EXPECT_EQ(listing, "FOO 20\nFOO.EXE 20\nPROGRA~1 10\nPROGRA~2 10\nA_B.TXT 20\nLONGFI~1.TXT 20\n");
+  EXPECT_EQ(search(*disk, "*.*", kDirs), listing) << "a second listing gives the same names";
+  Disk another(disk->drives());
+  EXPECT_EQ(search(another, "*.*", kDirs), listing) << "so does another disk over the folder";
+
+  EXPECT_EQ(disk->read_file("longfi~1.txt", FileMode::binary).value, "long");
+  EXPECT_EQ(disk->read_file("FOO", FileMode::binary).value, "bare");
+  EXPECT_EQ(disk->read_file("FOO.EXE", FileMode::binary).value, "exe");
+  EXPECT_EQ(disk->read_file("A_B.TXT", FileMode::binary).value, "plus");
+  EXPECT_EQ(disk->read_file("PROGRA~2\\MY_EDI~1\\EDITOR.EXE", FileMode::binary).value, "ed");
+  EXPECT_EQ(search(*disk, "PROGRA~2\\MY_EDI~1\\*.*", 0), "EDITOR.EXE 20\n");
+
+  ASSERT_EQ(disk->change_directory("progra~2\\my_edi~1"), DosError::none);
+  EXPECT_EQ(disk->current_path(), "C:\\PROGRA~2\\MY_EDI~1");
+  EXPECT_EQ(disk->host_path("editor.exe"),
+            (c_ / "Program Files" / "My Editor" / "editor.exe").string());
+  EXPECT_EQ(disk->dos_path_of((c_ / "Program Files" / "My Editor" / "editor.exe").string()),
+            "C:\\PROGRA~2\\MY_EDI~1\\EDITOR.EXE");
+}
+
+}  // namespace
+}  // namespace tq::platform

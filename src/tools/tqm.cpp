@@ -5,18 +5,19 @@
 // interpreter, as typing TQM at the C:\ prompt would; the loop TQM.BAT ->
 // TQMENU.EXE -> tqsys.bat -> program -> TQM.BAT then runs as on DOS until
 // the menu's exit to DOS leaves an empty tqsys.bat.
-#include <unistd.h>
 
-#include <climits>
 #include <cstdio>
 #include <cstdlib>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "platform/command/command_interpreter.h"
+#include "platform/cp437.h"
 #include "platform/disk.h"
 #include "platform/runtime/dos_program.h"
+#include "platform/runtime/dos_view.h"
 
 namespace {
 
@@ -68,26 +69,41 @@ void explain_install(const tq::platform::DriveMap& drives) {
                c->second.c_str());
 }
 
-// The DOS path of the host folder the user stands in, or C:\ .
-void enter_current_folder(Disk& disk) {
-  char cwd[PATH_MAX];
-  std::optional<std::string> dos;
-  if (::getcwd(cwd, sizeof cwd)) dos = disk.dos_path_of(cwd);
-  const std::string path = dos.value_or("C:\\");
-  const char letter = path[0] >= 'a' ? static_cast<char>(path[0] - 'a' + 'A') : path[0];
-  disk.select_drive(letter - 'A');
-  disk.change_directory(path);
+// The text of the DOS screen down to the cursor's row, for the host
+// terminal once the screen is given back: what the line showed stays in
+// view, as it would on DOS.
+void print_screen(const tq::platform::VideoMemory& video) {
+  using tq::platform::kScreenColumns;
+  std::string text;
+  for (int row = 0; row <= video.cursor_row && row < tq::platform::kScreenRows; ++row) {
+    std::string line;
+    for (int col = 0; col < kScreenColumns; ++col)
+      line += tq::platform::cp437_to_utf8(video.cells[(row * kScreenColumns + col) * 2]);
+    while (!line.empty() && line.back() == ' ') line.pop_back();
+    text += line + "\n";
+  }
+  while (text.starts_with("\n")) text.erase(0, 1);
+  while (text.ends_with("\n\n")) text.pop_back();
+  std::fwrite(text.data(), 1, text.size(), stdout);
 }
 
 int run_line(int argc, char** argv, const std::string& line) {
   runtime::SessionOptions options{true, "tqm"};
-  return runtime::run_dos_session(argc, argv, options,
-                                  [&](runtime::DosSession& session, const auto&) {
-                                    enter_current_folder(session.machine.disk());
-                                    CommandInterpreter interpreter(session.machine, session.output);
-                                    const auto result = interpreter.run_line(line);
-                                    return result.loaded ? result.exit_code : 1;
-                                  });
+  std::optional<tq::platform::VideoMemory> shown;
+  const int code =
+      runtime::run_dos_session(argc, argv, options, [&](runtime::DosSession& session, const auto&) {
+        Disk& disk = session.machine.disk();
+        if (!runtime::enter_host_folder(disk)) {
+          disk.select_drive('C' - 'A');
+          disk.change_directory("\\");
+        }
+        CommandInterpreter interpreter(session.machine, session.output);
+        const auto result = interpreter.run_line(line);
+        if (!session.headless) shown = session.machine.video.memory();
+        return result.loaded ? result.exit_code : 1;
+      });
+  if (shown) print_screen(*shown);
+  return code;
 }
 
 int run_loader(int argc, char** argv) {

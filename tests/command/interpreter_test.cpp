@@ -199,7 +199,7 @@ TEST_F(DrivesTest, CommandSlashCRunsOneLineInANestedInterpreter) {
   // The old-DOS form of tqsys.bat starts a batch file through COMMAND /C:
   // the nested interpreter comes back, and its ECHO OFF stays its own.
   put("T.BAT", dos_lines({"@ECHO OFF", "command /c D:\\UTIL\\GO.BAT /Q", "ECHO back",
-                          "COMMAND.COM /E:512 /C D:", "C:\\COMMAND.COM"}));
+                          "COMMAND.COM /E:512 /C D:"}));
   run("T");
   EXPECT_EQ(args_of(0), Args{"/Q"});
   EXPECT_EQ(out, "\nC:\\>D:\\UTIL\\TOOL.EXE /Q\n\nC:\\>ECHO OFF\nback\n");
@@ -258,6 +258,47 @@ TEST_F(InterpreterTest, LineEndsAndTheEndMark) {
     run("L");
     EXPECT_EQ(out, c.shown) << testing::PrintToString(c.bytes);
   }
+}
+
+// COMMAND without /C is a DOS prompt: typed lines run until EXIT.
+TEST_F(InterpreterTest, CommandAloneTakesTypedCommandsUntilExit) {
+  rig.host.type("ECHO tpyed").keys({"Backspace", "Backspace", "Backspace", "Backspace"});
+  rig.host.type("yped").press("Enter").type("junk").press("Escape").type("exit").press("Enter");
+  EXPECT_FALSE(rig.run([&] { run("C:\\COMMAND.COM"); }));
+  EXPECT_EQ(out,
+            "\nC:\\>ECHO tpyed\b \b\b \b\b \b\b \byped\ntyped\n"
+            "\nC:\\>junk\\\nexit\n");
+}
+
+// Ctrl-C pressed while a batch file runs is seen between two lines; keys
+// typed ahead otherwise stay for the programs, in their order.
+TEST_F(InterpreterTest, CtrlCOffersToStopABatchLoop) {
+  int hits = 0;
+  rig.exec.add_program("C:\\HIT.EXE", [&](Machine& m, const Args&) {
+    if (++hits % 3 == 0) m.keyboard.push(keystroke_of_code(3));
+    return 0;
+  });
+  put("LOOP.BAT", dos_lines({"@ECHO OFF", "HIT", "LOOP"}));
+  rig.host.keys({"x", "n", "Y"});
+  run("LOOP");
+  EXPECT_EQ(hits, 6);
+  EXPECT_EQ(out, "^C\nTerminate batch job (Y/N)? n\n^C\nTerminate batch job (Y/N)? Y\n");
+}
+
+TEST_F(InterpreterTest, KeysTypedAheadReachTheNextProgram) {
+  std::string taken;
+  rig.exec.add_program("C:\\TYPE.EXE", [&](Machine& m, const Args&) {
+    m.keyboard.push(keystroke_of_code(key::kF1));
+    m.keyboard.push(keystroke_of_char('a'));
+    return 0;
+  });
+  rig.exec.add_program("C:\\TAKE.EXE", [&](Machine& m, const Args&) {
+    while (m.keyboard.key_waiting()) taken += std::to_string(m.keyboard.read_key()) + " ";
+    return 0;
+  });
+  put("T.BAT", dos_lines({"@ECHO OFF", "TYPE", "REM", "TAKE"}));
+  run("T");
+  EXPECT_EQ(taken, std::to_string(key::kF1) + " 97 ");
 }
 
 TEST_F(InterpreterTest, ExitEndsEveryBatchFile) {

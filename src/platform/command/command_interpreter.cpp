@@ -2,6 +2,7 @@
 
 #include "platform/command/batch_file.h"
 #include "platform/command/command_line.h"
+#include "platform/command/console_input.h"
 #include "platform/command/internal_commands.h"
 #include "platform/command/program_search.h"
 #include "platform/disk.h"
@@ -87,7 +88,7 @@ void CommandInterpreter::call(std::string_view line) {
 
 void CommandInterpreter::run_nested(std::string_view tail) {
   // COMMAND [switches] /C command line: the command line is the raw rest
-  // after /C. Without /C there is nothing to run (no interactive shell).
+  // after /C. Without /C: a prompt that takes commands until EXIT.
   std::string_view rest = trim_front(tail);
   while (!rest.empty() && rest.front() == '/') {
     const bool is_c = rest.size() >= 2 && (rest[1] == 'c' || rest[1] == 'C');
@@ -99,6 +100,16 @@ void CommandInterpreter::run_nested(std::string_view tail) {
     }
     while (!rest.empty() && !is_blank(rest.front()) && rest.front() != '/') rest.remove_prefix(1);
     rest = trim_front(rest);
+  }
+  run_prompt();
+}
+
+void CommandInterpreter::run_prompt() {
+  CommandInterpreter shell(*machine_, output_);
+  const Echo echo = [&shell](std::string_view text) { shell.write(text); };
+  while (!shell.exit_requested()) {
+    shell.write("\n" + shell.prompt());
+    if (const auto line = read_typed_line(machine_->keyboard, echo)) last_ = shell.run_line(*line);
   }
 }
 
@@ -161,7 +172,11 @@ void CommandInterpreter::start_batch(const std::string& path, std::vector<std::s
 
 void CommandInterpreter::run_frames() {
   running_frames_ = true;
+  const Echo echo = [this](std::string_view text) { write(text); };
   while (!frames_.empty() && !exit_requested_) {
+    // Ctrl-C between two lines asks whether to stop, as on DOS: the only
+    // way out of a loop of batch files that runs no program.
+    if (take_break(machine_->keyboard) && ask_terminate(machine_->keyboard, echo)) break;
     Frame& frame = frames_.back();
     const auto read = read_batch_line(machine_->disk(), frame.path, frame.position);
     if (read.status == BatchRead::Status::missing) {

@@ -6,8 +6,9 @@
 // describes and started through the machine's loader), batch files and
 // COMMAND /C. A bare batch name passes control to that batch file and never
 // comes back; CALL runs it and returns. Batch files are read a line at a
-// time from the disk (batch_file.h). Nothing is ever handed to a host shell:
-// every program gets an argument vector.
+// time from the disk (batch_file.h); Ctrl-C between two lines offers to stop
+// them. Nothing is ever handed to a host shell: every program gets an
+// argument vector.
 //
 // Not DOS syntax, but kept for users' batch files: a quoted run of words is
 // one argument (command_line.h). Redirection and pipes are not supported;
@@ -57,7 +58,9 @@ class CommandInterpreter {
   void set_echo(bool on) { echo_ = on; }
   // CALL: runs the command; a batch file it names returns here when it ends.
   void call(std::string_view line);
-  // COMMAND with its command tail: /C runs the rest in a fresh interpreter.
+  // COMMAND with its command tail: /C runs the rest in a fresh interpreter;
+  // without it, a fresh interpreter takes typed commands at its prompt
+  // until EXIT.
   void run_nested(std::string_view tail);
   // EXIT: ends every batch file and the interpreter's run.
   void request_exit() { exit_requested_ = true; }
@@ -73,6 +76,7 @@ class CommandInterpreter {
   };
 
   void run_frames();
+  void run_prompt();
   void execute_batch_line(const std::string& text);
   void run_command(std::string_view line, bool as_call);
   void start_batch(const std::string& path, std::vector<std::string> params, bool as_call);

@@ -8,9 +8,9 @@
 #include <memory>
 #include <optional>
 
-#include "platform/command/command_line.h"
 #include "platform/disk.h"
 #include "platform/host_exec.h"
+#include "platform/runtime/dos_view.h"
 #include "platform/runtime/headless_host.h"
 #include "platform/runtime/own_path.h"
 #include "platform/shared_page.h"
@@ -23,15 +23,6 @@ namespace {
 void write_stdout(std::string_view text) {
   std::fwrite(text.data(), 1, text.size(), stdout);
   std::fflush(stdout);
-}
-
-// The current drive and directories the parent handed down.
-void take_dos_view_from_environment(Disk& disk) {
-  if (const char* dirs = std::getenv(kDirectoriesVariable)) disk.restore_current_directories(dirs);
-  if (const char* drive = std::getenv(kDriveVariable); drive && drive[0] && !drive[1]) {
-    const char letter = command::upper(std::string(1, drive[0]))[0];
-    if (letter >= 'A' && letter <= 'Z') disk.select_drive(letter - 'A');
-  }
 }
 
 // The terminal when standard output is one and it can be taken over, else
@@ -55,7 +46,8 @@ int run_dos_session(int argc, char** argv, const SessionOptions& options,
                     const SessionProgram& program) {
   SharedPage page = options.fresh_machine ? SharedPage::create() : SharedPage::from_environment();
   Disk disk(drive_map_from_environment());
-  if (!options.fresh_machine) take_dos_view_from_environment(disk);
+  // A program started from a host shell begins where the user stands.
+  if (!options.fresh_machine && !take_dos_view_from_environment(disk)) enter_host_folder(disk);
 
   auto terminal = start_terminal(page.state().video, options.program_name);
   HeadlessHost headless;

@@ -8,7 +8,8 @@
 //
 // The machine it builds: the shared page named by TQ_SHARED (or a fresh one);
 // the drives of TQ_DRIVES (or the default map) with the current drive and
-// directories the parent handed down (TQ_DRIVE, TQ_CWD); the terminal host
+// directories the parent handed down (TQ_DRIVE, TQ_CWD; without them, the
+// DOS path of the host folder the user stands in); the terminal host
 // when standard output is a terminal, else the headless host; the host
 // loader, whose batch files and COMMAND.COM run in the command interpreter.
 // The program's argument list starts with its own DOS path (see

@@ -1,0 +1,39 @@
+#include "platform/runtime/dos_view.h"
+
+#include <unistd.h>
+
+#include <climits>
+#include <cstdlib>
+
+#include "platform/disk.h"
+#include "platform/host_exec.h"
+
+namespace tq::platform::runtime {
+
+namespace {
+
+bool select_letter(Disk& disk, char letter) {
+  if (letter >= 'a' && letter <= 'z') letter = static_cast<char>(letter - 'a' + 'A');
+  return letter >= 'A' && letter <= 'Z' && disk.select_drive(letter - 'A');
+}
+
+}  // namespace
+
+bool take_dos_view_from_environment(Disk& disk) {
+  const char* dirs = std::getenv(kDirectoriesVariable);
+  const char* drive = std::getenv(kDriveVariable);
+  if (!dirs && !drive) return false;
+  if (dirs) disk.restore_current_directories(dirs);
+  if (drive && drive[0] && !drive[1]) select_letter(disk, drive[0]);
+  return true;
+}
+
+bool enter_host_folder(Disk& disk) {
+  char cwd[PATH_MAX];
+  if (!::getcwd(cwd, sizeof cwd)) return false;
+  const auto dos = disk.dos_path_of(cwd);
+  if (!dos || dos->size() < 2 || !select_letter(disk, (*dos)[0])) return false;
+  return disk.change_directory(*dos) == DosError::none;
+}
+
+}  // namespace tq::platform::runtime

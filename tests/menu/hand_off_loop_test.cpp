@@ -13,7 +13,7 @@ namespace {
 TEST(HandOffLoop, TqmBatTqmenuTqsysBatAndBack) {
   MenuRig r;
   r.main_menu({{"Word Perfect", "C:\\WP51\\WP.EXE"}, {"Batch", "C:\\UTIL\\GO.BAT"}});
-  r.rig.put_file("TQM.BAT", "@ECHO OFF\r\nC:\r\ncd\\TQMENU\r\nTQMENU\r\ntqsys\r\n");
+  r.rig.put_file("TQM.BAT", "ECHO OFF\r\nC:\r\nCD\\TQMENU\r\ntqmenu.exe\r\ntqsys.bat\r\n");
   r.rig.put_file("UTIL/GO.BAT", "@ECHO OFF\r\nMARK.EXE called\r\n");
   r.rig.put_file("UTIL/MARK.EXE", "");
   r.rig.put_file("WP51/WP.EXE", "");

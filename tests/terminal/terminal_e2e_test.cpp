@@ -288,10 +288,12 @@ TEST_P(Probe, OurChildProgramTakesOverAndTheParentRepaintsWhatItLeft) {
   expect_key(*t, "\x12", 18, count, "Ctrl-R starts the child");
   ASSERT_TRUE(t->wait_for_row(kChildRow, "CHILD RUNNING")) << t->dump();
   EXPECT_TRUE(raw_modes(t->modes())) << "the child has the terminal";
+  t->signal(SIGINT);  // as Ctrl-C in a child with normal modes would send it to us
   const size_t output_before = t->output().size();
   t->send("x");
   ASSERT_TRUE(t->wait_for_row(kAfterChildRow, "CHILD ENDED")) << t->dump();
   EXPECT_TRUE(t->row_starts_with(kChildRow, "CHILD LEFT 120")) << "the key went to the child";
+  EXPECT_FALSE(t->wait_for_exit(std::chrono::milliseconds(0))) << "SIGINT was the child's";
   EXPECT_TRUE(t->row_starts_with(kKeyRow, key_line(count, 18) + " ")) << "and not to the parent";
   EXPECT_TRUE(t->wait_for([&] { return t->screen().mouse_mode() == VTERM_PROP_MOUSE_MOVE; }));
   EXPECT_TRUE(raw_modes(t->modes()));

@@ -153,4 +153,16 @@ void SignalHandlers::disarm(bool child_running) {
   handler_state.child_running = child_running ? 1 : 0;
 }
 
+SignalHandlers::Hold::Hold() {
+  sigset_t held;
+  sigemptyset(&held);
+  for (int sig : kEndingSignals) sigaddset(&held, sig);
+  for (int sig : kWakingSignals) sigaddset(&held, sig);
+  sigprocmask(SIG_BLOCK, &held, &previous_);
+}
+
+SignalHandlers::Hold::~Hold() {
+  sigprocmask(SIG_SETMASK, &previous_, nullptr);
+}
+
 }  // namespace tq::platform::terminal

@@ -11,6 +11,7 @@
 // Handlers are process-wide: one SignalHandlers at a time.
 #pragma once
 
+#include <signal.h>
 #include <termios.h>
 
 #include <string_view>
@@ -42,6 +43,20 @@ class SignalHandlers {
   // With `child_running`, SIGINT and SIGQUIT are for the child program that
   // has the terminal and leave this process alone too.
   void disarm(bool child_running);
+
+  // While one lives, the signals that end or stop the process wait, so a
+  // handler never writes its reset into the middle of a frame. Crashes
+  // cannot wait and do not.
+  class Hold {
+   public:
+    Hold();
+    ~Hold();
+    Hold(const Hold&) = delete;
+    Hold& operator=(const Hold&) = delete;
+
+   private:
+    sigset_t previous_;
+  };
 };
 
 }  // namespace tq::platform::terminal

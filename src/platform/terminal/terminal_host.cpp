@@ -55,7 +55,8 @@ std::string too_small_text(TerminalSize size) {
          ".\r\nThe screen needs 80 x 25.\r\nPlease make it larger.";
 }
 
-TerminalHost::Impl* host_to_stop_at_exit = nullptr;
+// The host that exit() must stop: static destructors do not run the host's.
+TerminalHost* host_to_stop_at_exit = nullptr;
 
 }  // namespace
 
@@ -68,7 +69,10 @@ struct TerminalHost::Impl {
   void stop();
   void suspend();
   void resume();
-  void take_over();
+  // Raw modes and the screen; `paint` draws everything now rather than at
+  // the next wait.
+  void take_over(bool paint);
+  void write(std::string_view bytes);
   void give_back(bool for_child);
   void draw();
   void handle_signals();
@@ -126,24 +130,16 @@ void TerminalHost::Impl::start() {
   // out gives them back.
   signals = std::make_unique<SignalHandlers>();
   gone = false;
-  take_over();
   state = State::active;
-  static bool registered = false;
-  if (!registered) {
-    registered = true;
-    std::atexit([] {
-      if (host_to_stop_at_exit) host_to_stop_at_exit->stop();
-    });
-  }
-  host_to_stop_at_exit = this;
+  take_over(false);
 }
 
-void TerminalHost::Impl::take_over() {
+void TerminalHost::Impl::take_over(bool paint) {
   signals->arm(io->fd(), io->normal_modes(), full_reset);
   io->enter_raw();
   std::string setup = held_by_parent ? std::string() : caps.enter_screen;
   setup += kWrapOff;
-  io->write_all(setup);
+  write(setup);
   decoder = KeyDecoder(caps.keys);
   if (buttons.mask() != 0 && sink) sink->mouse_buttons_are(0);
   buttons.clear();
@@ -152,24 +148,22 @@ void TerminalHost::Impl::take_over() {
   mouse_to_enable = mouse_on;
   size = io->size();
   signals->take_events();  // whatever they asked for, this repaint does
-  draw();
+  if (paint) draw();
 }
 
 void TerminalHost::Impl::give_back(bool for_child) {
   signals->disarm(for_child);
-  if (!gone) io->write_all(for_child ? child_reset : full_reset);
+  if (!gone) write(for_child ? child_reset : full_reset);
   io->restore_normal();
 }
 
 void TerminalHost::Impl::stop() {
   if (state == State::stopped) return;
-  if (state == State::active) draw();
   if (state == State::suspended && !held_by_parent) unsetenv(kScreenHeld);
   give_back(false);
   signals.reset();
   io.reset();
   state = State::stopped;
-  host_to_stop_at_exit = nullptr;
   if (!kept_stderr.empty()) {
     std::string_view rest = kept_stderr;
     while (!rest.empty()) {
@@ -193,13 +187,13 @@ void TerminalHost::Impl::resume() {
   if (state != State::suspended) return;
   if (!held_by_parent) unsetenv(kScreenHeld);
   state = State::active;
-  take_over();
+  take_over(true);
 }
 
 void TerminalHost::Impl::draw() {
   if (state != State::active || gone) return;
   if (size.columns < kScreenColumns || size.rows < kScreenRows) {
-    if (!message_shown) io->write_all(renderer.message(too_small_text(size)));
+    if (!message_shown) write(renderer.message(too_small_text(size)));
     message_shown = true;
     return;
   }
@@ -213,14 +207,19 @@ void TerminalHost::Impl::draw() {
     out += kMouseOn;
     mouse_to_enable = false;
   }
-  if (!out.empty()) io->write_all(out);
+  if (!out.empty()) write(out);
+}
+
+void TerminalHost::Impl::write(std::string_view bytes) {
+  SignalHandlers::Hold hold;
+  io->write_all(bytes);
 }
 
 void TerminalHost::Impl::handle_signals() {
   if (!signals) return;
   const SignalEvents e = signals->take_events();
   if (state != State::active) return;
-  if (e.continued) return take_over();
+  if (e.continued) return take_over(true);
   if (e.resized) {
     size = io->size();
     renderer.forget();
@@ -320,14 +319,24 @@ void TerminalHost::Impl::wait(int64_t deadline_ms, WaitFor why) {
 TerminalHost::TerminalHost(VideoMemory& video) : impl_(std::make_unique<Impl>(video)) {}
 
 TerminalHost::~TerminalHost() {
-  impl_->stop();
+  stop();
 }
 
 void TerminalHost::start() {
   impl_->start();
+  static bool registered = false;
+  if (!registered) {
+    registered = true;
+    std::atexit([] {
+      if (host_to_stop_at_exit) host_to_stop_at_exit->stop();
+    });
+  }
+  host_to_stop_at_exit = this;
 }
+
 void TerminalHost::stop() {
   impl_->stop();
+  if (host_to_stop_at_exit == this) host_to_stop_at_exit = nullptr;
 }
 void TerminalHost::suspend() {
   impl_->suspend();
@@ -370,7 +379,7 @@ WallTime TerminalHost::wall_time() {
 void TerminalHost::sound_on(int /*hz*/) {
   if (!impl_->sound || impl_->state != Impl::State::active || impl_->gone) return;
   impl_->draw();  // the bell goes with what the program has drawn
-  impl_->io->write_all("\a");
+  impl_->write("\a");
 }
 
 void TerminalHost::sound_off() {}

@@ -12,7 +12,10 @@
 //
 // Settings from the environment: TQ_SOUND=off (tones stay silent),
 // TQ_MOUSE=off (no mouse), ESCDELAY (milliseconds a lone Escape waits for the
-// rest of a key sequence, 25 by default).
+// rest of a key sequence, 25 by default). While suspended the host sets
+// TQ_SCREEN_HELD=1 for the programs it starts: a host of ours in a child then
+// stays on the alternate screen its parent holds, so nothing flashes between
+// the two.
 #pragma once
 
 #include <cstdint>
@@ -39,13 +42,15 @@ class TerminalHost final : public Host {
   TerminalHost& operator=(const TerminalHost&) = delete;
 
   // Takes over the controlling terminal: signal handlers first, then raw
-  // input (nothing on the keyboard stops the program), the alternate screen,
-  // a full paint of the video memory and mouse reporting. Idempotent; on a
-  // suspended host it is resume(). Throws std::runtime_error when the process
-  // has no terminal.
+  // input (nothing on the keyboard stops the program) and the alternate
+  // screen. The first wait paints the whole video memory, then turns mouse
+  // reporting on. Idempotent; on a suspended host it is resume(). Throws
+  // std::runtime_error when the process has no terminal.
   void start();
   // Gives the terminal back in the modes it had before start(), then writes
-  // the text kept from stderr_text() to the real standard error. Idempotent.
+  // the text kept from stderr_text() to the real standard error. Draws
+  // nothing more (the pointer's mouse may be gone by now). Idempotent; also
+  // run by exit() for a host still started.
   void stop();
 
   // Before a child program runs on the same terminal: the terminal goes back
@@ -77,9 +82,8 @@ class TerminalHost final : public Host {
   bool mouse_available() override;
   void stderr_text(std::string_view text) override;
 
-  struct Impl;
-
  private:
+  struct Impl;
   std::unique_ptr<Impl> impl_;
 };
 

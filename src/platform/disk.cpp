@@ -2,8 +2,6 @@
 // the DOS names, and the whole-file helpers.
 #include "platform/disk.h"
 
-#include <array>
-
 #include "platform/disk_impl.h"
 
 namespace tq::platform {
@@ -23,6 +21,26 @@ std::vector<std::string_view> split(std::string_view text, char separator) {
 }
 
 }  // namespace
+
+std::optional<std::string> Disk::Impl::dos_path_under(int drive_number, const std::string& root,
+                                                      const std::string& target) const {
+  DirectoryParts parts;
+  std::string folder = root;
+  for (const auto piece : split(std::string_view(target).substr(root.size()), '/')) {
+    if (piece.empty()) continue;
+    FolderListing listing;
+    if (list_folder(folder, listing) != DosError::none) return std::nullopt;
+    const auto k = listing.find_host(piece);
+    if (!k || listing.short_names[*k].empty()) return std::nullopt;
+    parts.push_back(listing.short_names[*k]);
+    folder = listing.host_path(*k);
+  }
+  std::string text = full_path_text(drive_number, parts);
+  // A path too deep for DOS is no DOS path.
+  if (!resolve(text, PathTarget::file) && !resolve(text, PathTarget::directory))
+    return std::nullopt;
+  return text;
+}
 
 Disk::Disk(DriveMap drives) : Disk(std::move(drives), nullptr) {}
 
@@ -101,34 +119,29 @@ std::optional<std::string> Disk::host_path(std::string_view dos_path) {
 }
 
 std::optional<std::string> Disk::dos_path_of(std::string_view host_path) const {
-  const std::string target = impl_->host->canonical(std::string(host_path));
-  char letter = 0;
-  std::string root;
-  for (const auto& [drive, folder] : impl_->drives) {
-    const std::string base = impl_->host->canonical(folder);
-    const bool inside = target == base || target.starts_with(join_host_path(base, ""));
-    if (inside && base.size() > root.size()) {
-      letter = drive;
-      root = base;
+  const HostFs& host = *impl_->host;
+  const std::string given(host_path);
+  // The path as written first, so that a link inside a drive keeps its
+  // place; then with links resolved, for a drive reached through one.
+  for (const bool resolve_links : {false, true}) {
+    const auto normal = [&](const std::string& p) {
+      return resolve_links ? host.canonical(p) : host.lexical(p);
+    };
+    const std::string target = normal(given);
+    char letter = 0;
+    std::string root;
+    for (const auto& [drive, folder] : impl_->drives) {
+      const std::string base = normal(folder);
+      const bool inside = target == base || target.starts_with(join_host_path(base, ""));
+      if (inside && (!letter || base.size() > root.size())) {
+        letter = drive;
+        root = base;
+      }
     }
+    if (!letter) continue;
+    if (auto found = impl_->dos_path_under(letter - 'A', root, target)) return found;
   }
-  if (!letter) return std::nullopt;
-
-  DirectoryParts parts;
-  std::string folder = root;
-  for (const auto piece : split(std::string_view(target).substr(root.size()), '/')) {
-    if (piece.empty()) continue;
-    FolderListing listing;
-    if (impl_->list_folder(folder, listing) != DosError::none) return std::nullopt;
-    const auto k = listing.find_host(piece);
-    if (!k || listing.short_names[*k].empty()) return std::nullopt;
-    parts.push_back(listing.short_names[*k]);
-    folder = listing.host_path(*k);
-  }
-  std::string text = full_path_text(letter - 'A', parts);
-  // A path too deep for DOS is no DOS path.
-  if (!full_dos_path(text)) return std::nullopt;
-  return text;
+  return std::nullopt;
 }
 
 std::string Disk::current_directories_text() const {

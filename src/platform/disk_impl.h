@@ -94,6 +94,10 @@ struct Disk::Impl {
   // Walks the path's folders on the host and finds its last part. Fails with
   // path_not_found when a folder on the way is missing.
   DosError locate(const DosPath& path, Location& out) const;
+  // The DOS path of `target`, a host path at or under the drive's `root`
+  // (both normalized alike), when every part on the way has a short name.
+  std::optional<std::string> dos_path_under(int drive_number, const std::string& root,
+                                            const std::string& target) const;
   // none, or write_protected when the folder's permissions refuse writing.
   DosError check_folder_writable(const std::string& folder) const;
 

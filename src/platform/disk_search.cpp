@@ -17,7 +17,10 @@ DirEntry entry_of(const std::string& dos_name, const HostStat& st, bool hidden) 
   e.name = dos_name;
   e.attributes = st.is_directory ? attr::kDirectory : attr::kArchive;
   if (hidden) e.attributes |= attr::kHidden;
-  if (!st.writable) e.attributes |= attr::kReadOnly;
+  // Only files: DOS does not let a directory's read-only bit stop writing
+  // into it (a folder that refuses writing is write protected instead), and
+  // the bit would hide every system folder from a listing that wants 10h.
+  if (!st.writable && !st.is_directory) e.attributes |= attr::kReadOnly;
   e.size = st.is_directory ? 0 : static_cast<uint32_t>(std::min<uint64_t>(st.size, kLargestSize));
   e.dos_time = st.dos_time;
   e.dos_date = st.dos_date;
@@ -48,7 +51,6 @@ DosError Disk::find_first(std::string_view spec, uint8_t attributes, FindState& 
     HostStat here;
     if (path.parts.size() > 1 && (attributes & attr::kDirectory) &&
         host.stat(at.folder, here) == HostError::none) {
-      here.writable = true;
       for (const char* dots : {".", ".."})
         if (mask_matches(mask, dots)) state.entries.push_back(entry_of(dots, here, false));
     }

@@ -211,10 +211,25 @@ HostError HostFs::close(int fd) {
   return check(::close(fd));
 }
 
+namespace {
+
+std::string without_trailing_slash(std::string path) {
+  while (path.size() > 1 && path.back() == '/') path.pop_back();
+  return path;
+}
+
+}  // namespace
+
+std::string HostFs::lexical(const std::string& path) const {
+  std::error_code ec;
+  const auto absolute = std::filesystem::absolute(path, ec);
+  return without_trailing_slash((ec ? std::filesystem::path(path) : absolute).lexically_normal());
+}
+
 std::string HostFs::canonical(const std::string& path) const {
   std::error_code ec;
-  auto resolved = std::filesystem::weakly_canonical(path, ec);
-  return ec ? path : resolved.string();
+  const auto resolved = std::filesystem::weakly_canonical(path, ec);
+  return ec ? lexical(path) : without_trailing_slash(resolved.lexically_normal());
 }
 
 uint64_t HostFs::process_id() const {

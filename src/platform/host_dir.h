@@ -70,8 +70,11 @@ class HostFs {
   virtual HostError sync_folder(const std::string& folder);
   virtual HostError close(int fd);
 
-  // The path with symbolic links and "." and ".." resolved; the path itself
-  // when it does not exist.
+  // The absolute path with "." and ".." and doubled or trailing slashes
+  // taken out, on the text alone.
+  virtual std::string lexical(const std::string& path) const;
+  // As lexical, with symbolic links resolved as well, as far as the path
+  // exists.
   virtual std::string canonical(const std::string& path) const;
   // A number that differs between processes, to name temporary files.
   virtual uint64_t process_id() const;

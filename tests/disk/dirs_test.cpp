@@ -158,6 +158,16 @@ TEST_F(DirsTest, HostPathsAndBack) {
   EXPECT_EQ(disk->dos_path_of((c_ / "WP51" / "missing").string()), std::nullopt);
   EXPECT_EQ(disk->dos_path_of(temp_.path().string()), std::nullopt);
   EXPECT_EQ(disk->dos_path_of((temp_.path() / "cx").string()), std::nullopt) << "not inside c";
+
+  // A link inside a drive keeps its place; a drive reached by a link is found.
+  put_file(temp_.path() / "outside" / "prog.exe", "");
+  fs::create_directory_symlink(temp_.path() / "outside", c_ / "LINK");
+  const std::string through_link = disk->host_path("C:\\LINK\\PROG.EXE").value_or("");
+  EXPECT_EQ(through_link, (c_ / "LINK" / "prog.exe").string());
+  EXPECT_EQ(disk->dos_path_of(through_link), "C:\\LINK\\PROG.EXE");
+  fs::create_directory_symlink(c_, temp_.path() / "c-link");
+  Disk linked(DriveMap{{'E', (temp_.path() / "c-link").string()}});
+  EXPECT_EQ(linked.dos_path_of((c_ / "WP51" / "wp.exe").string()), "E:\\WP51\\WP.EXE");
 }
 
 }  // namespace

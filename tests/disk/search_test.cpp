@@ -52,10 +52,10 @@ TEST_F(SearchTest, AttributesDecideWhatIsReturned) {
   fs::permissions(c_ / "OLD", fs::perms::owner_read | fs::perms::owner_exec);
   auto disk = make_disk();
   EXPECT_EQ(search(*disk, "*.*", 0), "FILE.TXT 20\nLOCKED.TXT 21\n");
-  EXPECT_EQ(search(*disk, "*.*", kDirs), "FILE.TXT 20\nGAMES 10\nLOCKED.TXT 21\nOLD 11\n");
+  EXPECT_EQ(search(*disk, "*.*", kDirs), "FILE.TXT 20\nGAMES 10\nLOCKED.TXT 21\nOLD 10\n");
   EXPECT_EQ(search(*disk, "*.*", attr::kHidden), "HIDDEN~1 22\nFILE.TXT 20\nLOCKED.TXT 21\n");
   EXPECT_EQ(search(*disk, "*.*", kAll),
-            "CONFIG~1 12\nHIDDEN~1 22\nFILE.TXT 20\nGAMES 10\nLOCKED.TXT 21\nOLD 11\n");
+            "CONFIG~1 12\nHIDDEN~1 22\nFILE.TXT 20\nGAMES 10\nLOCKED.TXT 21\nOLD 10\n");
   EXPECT_EQ(search(*disk, "*.*", attr::kVolume), "");
 
   FindState state;

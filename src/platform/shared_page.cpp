@@ -10,6 +10,7 @@
 #include <cstring>
 #include <mutex>
 #include <new>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -78,14 +79,26 @@ SharedPage SharedPage::create() {
     void* mem = MAP_FAILED;
     if (::ftruncate(fd, sizeof(Layout)) == 0)
       mem = ::mmap(nullptr, sizeof(Layout), PROT_READ | PROT_WRITE, MAP_SHARED, fd, 0);
-    ::close(fd);
     if (mem != MAP_FAILED) {
       page.layout_ = new (mem) Layout{};
       page.mapped_size_ = sizeof(Layout);
-      page.name_ = name.data();
-      page.owner_ = true;
-      remember_file(page.name_);
+      // Best of all the file has no name: the children reach it through
+      // this process's descriptor, and nothing is left behind however this
+      // process ends (a signal, a closed terminal). Without /proc the file
+      // keeps its name until this process removes it.
+      const std::string by_descriptor =
+          "/proc/" + std::to_string(::getpid()) + "/fd/" + std::to_string(fd);
+      if (::access(by_descriptor.c_str(), R_OK | W_OK) == 0 && ::unlink(name.data()) == 0) {
+        page.fd_ = fd;
+        page.name_ = by_descriptor;
+      } else {
+        ::close(fd);
+        page.name_ = name.data();
+        page.owner_ = true;
+        remember_file(page.name_);
+      }
     } else {
+      ::close(fd);
       ::unlink(name.data());
     }
   }
@@ -101,7 +114,9 @@ SharedPage SharedPage::create() {
 
 std::optional<SharedPage> SharedPage::open(const std::string& path) {
   if (path.empty() || path[0] != '/') return std::nullopt;
-  const int fd = ::open(path.c_str(), O_RDWR | O_NOFOLLOW | O_CLOEXEC);
+  // Opened through the link /proc gives for the creator's descriptor; the
+  // checks below make sure it is a page of this user.
+  const int fd = ::open(path.c_str(), O_RDWR | O_CLOEXEC);
   if (fd < 0) return std::nullopt;
   struct stat st {};
   void* mem = MAP_FAILED;
@@ -142,6 +157,7 @@ SharedPage& SharedPage::operator=(SharedPage&& other) noexcept {
     name_ = std::move(other.name_);
     other.name_.clear();
     owner_ = std::exchange(other.owner_, false);
+    fd_ = std::exchange(other.fd_, -1);
   }
   return *this;
 }
@@ -156,6 +172,8 @@ void SharedPage::release() {
     ::unlink(name_.c_str());
     forget_file(name_);
   }
+  if (fd_ >= 0) ::close(fd_);
+  fd_ = -1;
   layout_ = nullptr;
   private_.reset();
   mapped_size_ = 0;

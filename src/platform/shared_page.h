@@ -35,7 +35,9 @@ struct DosView {
 class SharedPage {
  public:
   // A fresh page in a new file (in $XDG_RUNTIME_DIR, else /tmp, mode 0600),
-  // holding a blank text screen. The file is removed when this object goes.
+  // holding a blank text screen. The file loses its name at once and is
+  // named to children by this process's descriptor under /proc; without
+  // /proc it keeps its name until this object goes (or the process exits).
   // Falls back to a private page when no file can be made and mapped.
   static SharedPage create();
   // The page named by TQ_SHARED when it is there and sound (a regular file
@@ -72,7 +74,8 @@ class SharedPage {
   std::unique_ptr<Layout> private_;  // set when the page is not mapped
   size_t mapped_size_ = 0;
   std::string name_;
-  bool owner_ = false;  // removes the file at the end
+  bool owner_ = false;  // removes the named file at the end
+  int fd_ = -1;         // keeps the nameless file for the children
 };
 
 }  // namespace tq::platform

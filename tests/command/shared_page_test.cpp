@@ -26,6 +26,8 @@ TEST(SharedPageTest, AFreshPageIsAPrivateFileHoldingABlankScreen) {
     EXPECT_EQ(v.cells[0], ' ');
     EXPECT_EQ(v.cells[1], 0x07);
     EXPECT_EQ(page.state().magic, SharedState::kMagic);
+    const auto file = fs::read_symlink(name).string();
+    EXPECT_TRUE(file.ends_with(" (deleted)")) << file << ": nothing to leave behind";
     SharedPage moved = std::move(page);
     EXPECT_EQ(moved.name(), name);
   }

@@ -6,7 +6,12 @@
 // "tqm.dat", "..\X", "\tqsys.bat"); they resolve case-insensitively onto host
 // names. New files and folders get upper-case names. Search results are 8.3
 // names in upper case; a host name that does not fit 8.3 has a stable short
-// alias that resolves back to it.
+// alias that resolves back to it. A path names exactly what a search shows:
+// its parts are matched against those 8.3 names.
+//
+// Bad paths fail, never crash: a path DOS could not hold (a part that is not
+// 8.3, a directory part over 64 characters) with path_not_found, a drive
+// letter that is not mapped with invalid_drive.
 #pragma once
 
 #include <cstdint>
@@ -119,6 +124,8 @@ class Disk {
   // As above, over a given host file system (tests pass one that fails on
   // purpose). Shared so that a test can keep steering it.
   Disk(DriveMap drives, std::shared_ptr<HostFs> host);
+  // Files still open are closed (and rewrites kept), as DOS closes a
+  // program's files at its end.
   ~Disk();
   Disk(const Disk&) = delete;
   Disk& operator=(const Disk&) = delete;
@@ -169,6 +176,7 @@ class Disk {
   // Fails with file_exists (access_denied on DOS) when the target exists,
   // and with not_same_device across drives. The new name is upper case.
   DosError rename(std::string_view from, std::string_view to);
+  // Whether a file or folder of that name is there.
   bool exists(std::string_view path);
 
   // Whole-file helpers over the handle calls.

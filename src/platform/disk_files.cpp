@@ -38,6 +38,11 @@ HostSeek host_seek_of(SeekFrom from) {
   return HostSeek::end;
 }
 
+std::string parent_folder(const std::string& path) {
+  const auto slash = path.rfind('/');
+  return slash == 0 || slash == std::string::npos ? std::string("/") : path.substr(0, slash);
+}
+
 template <typename T>
 DosResult<T> failed(DosError error) {
   DosResult<T> out;
@@ -164,16 +169,19 @@ DosResult<int> Disk::create(std::string_view path, FileMode file_mode) {
       if (impl_->host->stat(f.final_path, st) == HostError::none) {
         if (st.is_directory || !st.writable) return DosError::access_denied;
         f.permissions = st.permissions;
+        // Through a link, the file it names is rewritten and the link stays.
+        f.final_path = impl_->host->canonical(f.final_path);
+        f.folder = parent_folder(f.final_path);
       }
     }
-    if (const DosError e = impl_->check_folder_writable(at.folder); e != DosError::none) return e;
+    if (const DosError e = impl_->check_folder_writable(f.folder); e != DosError::none) return e;
     const int handle = impl_->free_handle();
     if (handle < 0) return DosError::too_many_open_files;
     HostError e = HostError::exists;
     for (int tries = 0; e == HostError::exists && tries < kTempNameTries; ++tries) {
-      f.temp_path = join_host_path(at.folder, std::string(kTempPrefix) +
-                                                  std::to_string(impl_->host->process_id()) + "." +
-                                                  std::to_string(impl_->temp_serial++));
+      f.temp_path = join_host_path(f.folder, std::string(kTempPrefix) +
+                                                 std::to_string(impl_->host->process_id()) + "." +
+                                                 std::to_string(impl_->temp_serial++));
       e = impl_->host->create_new(f.temp_path, kNewFilePermissions, f.fd);
     }
     if (e != HostError::none) return write_error_of(e, DosError::access_denied);

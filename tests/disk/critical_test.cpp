@@ -160,12 +160,17 @@ TEST_F(CriticalTest, ARewriteInProgressIsNotListed) {
   EXPECT_TRUE(disk->exists("NEW.DAT"));
 }
 
-TEST_F(CriticalTest, ARewriteKeepsTheFilePermissions) {
+TEST_F(CriticalTest, ARewriteKeepsTheFilePermissionsAndLinks) {
   put_file(c_ / "RUN.BAT", "old");
   fs::permissions(c_ / "RUN.BAT", fs::perms::owner_all | fs::perms::group_read);
+  put_file(temp_.path() / "elsewhere" / "menu.dat", "old");
+  fs::create_symlink(temp_.path() / "elsewhere" / "menu.dat", c_ / "TQM.DAT");
   auto disk = make_disk();
   ASSERT_EQ(disk->write_file("run.bat", "new", FileMode::text), DosError::none);
   EXPECT_EQ(fs::status(c_ / "RUN.BAT").permissions(), fs::perms::owner_all | fs::perms::group_read);
+  ASSERT_EQ(disk->write_file("tqm.dat", "new", FileMode::text), DosError::none);
+  EXPECT_TRUE(fs::is_symlink(c_ / "TQM.DAT"));
+  EXPECT_EQ(file_bytes(temp_.path() / "elsewhere" / "menu.dat"), "new");
 }
 
 }  // namespace

@@ -103,6 +103,15 @@ TEST_F(HostExecTest, AProgramOfOursSharesTheScreenAndTheDosView) {
   EXPECT_EQ(after, 1);
 }
 
+// A host shell between two of ours may move elsewhere: the inner program
+// begins where it stands, not in the DOS view handed to the shell.
+TEST_F(HostExecTest, AProgramStartedThroughAHostShellBeginsWhereTheShellStands) {
+  put("SUB/MOVE.SH", "#!/bin/sh\ncd ../BIN && exec ./PROBE.EXE\n", fs::perms::owner_all);
+  ASSERT_EQ(disk.change_directory("\\SUB"), DosError::none);
+  ASSERT_TRUE(exec.run("MOVE.SH", {}).loaded);
+  EXPECT_EQ(report()["dos_cwd"], "C:\\BIN");
+}
+
 TEST_F(HostExecTest, TheParentIgnoresInterruptsWhileTheChildRuns) {
   // Without that, the SIGINT the probe sends would end this test program.
   const auto result = exec.run("C:\\BIN\\PROBE.EXE", {"interrupt"});

@@ -46,8 +46,12 @@ int run_dos_session(int argc, char** argv, const SessionOptions& options,
                     const SessionProgram& program) {
   SharedPage page = options.fresh_machine ? SharedPage::create() : SharedPage::from_environment();
   Disk disk(drive_map_from_environment());
-  // A program started from a host shell begins where the user stands.
-  if (!options.fresh_machine && !take_dos_view_from_environment(disk)) enter_host_folder(disk);
+  // A program started by one of ours begins in the DOS view handed down; one
+  // started from a host shell (also a shell that one of ours started, where
+  // the user may have moved) begins where the user stands.
+  if (!options.fresh_machine &&
+      (!take_dos_view_from_environment(disk) || !stands_in_current_directory(disk)))
+    enter_host_folder(disk);
 
   auto terminal = start_terminal(page.state().video, options.program_name);
   HeadlessHost headless;

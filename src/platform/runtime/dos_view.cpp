@@ -4,6 +4,7 @@
 
 #include <climits>
 #include <cstdlib>
+#include <string_view>
 
 #include "platform/disk.h"
 #include "platform/host_exec.h"
@@ -26,6 +27,14 @@ bool take_dos_view_from_environment(Disk& disk) {
   if (dirs) disk.restore_current_directories(dirs);
   if (drive && drive[0] && !drive[1]) select_letter(disk, drive[0]);
   return true;
+}
+
+bool stands_in_current_directory(Disk& disk) {
+  char cwd[PATH_MAX], here[PATH_MAX], there[PATH_MAX];
+  const auto dir = disk.host_path(disk.current_path());
+  if (!dir || !::getcwd(cwd, sizeof cwd)) return false;
+  return ::realpath(cwd, here) && ::realpath(dir->c_str(), there) &&
+         std::string_view(here) == std::string_view(there);
 }
 
 bool enter_host_folder(Disk& disk) {

@@ -146,8 +146,8 @@ void TerminalHost::Impl::take_over(bool paint) {
   renderer.forget();
   message_shown = false;
   mouse_to_enable = mouse_on;
-  size = io->size();
   signals->take_events();  // whatever they asked for, this repaint does
+  size = io->size();
   if (paint) draw();
 }
 

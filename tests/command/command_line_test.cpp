@@ -8,6 +8,7 @@
 
 #include "platform/command/internal_commands.h"
 #include "platform/command/program_search.h"
+#include "platform/exec.h"
 
 namespace tq::platform::command {
 namespace {
@@ -94,6 +95,28 @@ TEST(CommandLineTest, InternalCommandsAreKnownByTheirNameAndADelimiter) {
 TEST(CommandLineTest, TheSearchPathSplitsAtSemicolons) {
   EXPECT_EQ(split_search_path("C:\\; C:\\DOS ;;D:\\UTIL"), (Words{"C:\\", "C:\\DOS", "D:\\UTIL"}));
   EXPECT_TRUE(split_search_path("").empty());
+}
+
+TEST(DosVersionTest, TheSettingGivesTheVersionOrTheDefault) {
+  const struct {
+    const char* text;
+    int major, minor;
+  } cases[] = {
+      {"3.20", 3, 20}, {"6.22", 6, 22},  {"3.3", 3, 30},   {"10.00", 10, 0},
+      {"2.11", 2, 11}, {nullptr, 6, 22}, {"", 6, 22},      {"6", 6, 22},
+      {"x.y", 6, 22},  {"1.25", 6, 22},  {"3.200", 6, 22}, {"-3.2", 6, 22},
+  };
+  for (const auto& c : cases) {
+    const auto v = parse_dos_version(c.text);
+    EXPECT_EQ(v.major * 100 + v.minor, c.major * 100 + c.minor) << (c.text ? c.text : "(null)");
+  }
+}
+
+TEST(DosVersionTest, BatchFilesAndTheInterpreterAreTheInterpretersOwn) {
+  for (const char* path : {"C:\\GO.BAT", "go.bat", "COMMAND", "C:\\DOS\\command.com"})
+    EXPECT_TRUE(runs_in_interpreter(path)) << path;
+  for (const char* path : {"C:\\GO.EXE", "BAT", "C:\\COMMAND.EXE", "C:\\X.BAT\\Y"})
+    EXPECT_FALSE(runs_in_interpreter(path)) << path;
 }
 
 }  // namespace

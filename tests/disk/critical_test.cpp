@@ -35,7 +35,11 @@ class FaultyHost : public HostFs {
   HostError sync(int fd) override { return fail_sync ? HostError::other : HostFs::sync(fd); }
 
  private:
-  bool refuse() { return read_only_calls > 0 && read_only_calls-- > 0; }
+  bool refuse() {
+    if (read_only_calls == 0) return false;
+    --read_only_calls;
+    return true;
+  }
 };
 
 class CriticalTest : public DiskTest {

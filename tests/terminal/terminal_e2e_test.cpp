@@ -252,15 +252,17 @@ TEST_P(Probe, StopsAndContinuesCleanly) {
   auto t = start();
   t->signal(SIGTSTP);
   ASSERT_TRUE(t->wait_until_stopped());
-  EXPECT_TRUE(t->wait_for([&] { return normal_modes(t->modes()); }));
-  EXPECT_FALSE(t->screen().alternate_screen());
-  EXPECT_EQ(t->screen().mouse_mode(), VTERM_PROP_MOUSE_NONE);
+  EXPECT_TRUE(t->wait_for([&] {
+    return normal_modes(t->modes()) && !t->screen().alternate_screen() &&
+           t->screen().mouse_mode() == VTERM_PROP_MOUSE_NONE && t->screen().cursor_visible();
+  })) << "stopped with the terminal given back";
   t->signal(SIGCONT);
   EXPECT_TRUE(t->wait_for([&] {
-    return t->screen().alternate_screen() && t->screen().mouse_mode() == VTERM_PROP_MOUSE_MOVE &&
+    return raw_modes(t->modes()) && t->screen().alternate_screen() &&
+           t->screen().mouse_mode() == VTERM_PROP_MOUSE_MOVE &&
            t->row_starts_with(kReadyRow, "READY");
-  })) << t->dump();
-  EXPECT_TRUE(raw_modes(t->modes()));
+  })) << "continued with the terminal taken again\n"
+      << t->dump();
   EXPECT_EQ(screen_differences(t->screen(), probe_image()), "");
   int count = 0;
   expect_key(*t, "\x1b[15;5~", key::kCtrlF5, count, "keys after continuing");

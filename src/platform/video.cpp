@@ -37,7 +37,10 @@ void Video::set_text_mode() {
   mem_->cursor_end = 7;
 }
 
-void Video::scroll_up(int left, int top, int right, int bottom, int lines, uint8_t attr) {
+namespace {
+// +1 moves rows up (BIOS 06h), -1 moves them down (07h).
+void scroll_rows(Video& video, int left, int top, int right, int bottom, int lines, uint8_t attr,
+                 int direction) {
   left = std::max(left, 1);
   top = std::max(top, 1);
   right = std::min(right, kScreenColumns);
@@ -45,34 +48,26 @@ void Video::scroll_up(int left, int top, int right, int bottom, int lines, uint8
   if (left > right || top > bottom) return;
   const int height = bottom - top + 1;
   if (lines <= 0 || lines > height) lines = height;
-  for (int y = top; y <= bottom; ++y) {
+  for (int i = 0; i < height; ++i) {
+    const int y = direction > 0 ? top + i : bottom - i;
+    const int from = y + direction * lines;
+    const bool inside = from >= top && from <= bottom;
     for (int x = left; x <= right; ++x) {
-      const int from = y + lines;
-      if (from <= bottom)
-        set_cell(x, y, char_at(x, from), attr_at(x, from));
+      if (inside)
+        video.set_cell(x, y, video.char_at(x, from), video.attr_at(x, from));
       else
-        set_cell(x, y, ' ', attr);
+        video.set_cell(x, y, ' ', attr);
     }
   }
 }
+}  // namespace
+
+void Video::scroll_up(int left, int top, int right, int bottom, int lines, uint8_t attr) {
+  scroll_rows(*this, left, top, right, bottom, lines, attr, +1);
+}
 
 void Video::scroll_down(int left, int top, int right, int bottom, int lines, uint8_t attr) {
-  left = std::max(left, 1);
-  top = std::max(top, 1);
-  right = std::min(right, kScreenColumns);
-  bottom = std::min(bottom, kScreenRows);
-  if (left > right || top > bottom) return;
-  const int height = bottom - top + 1;
-  if (lines <= 0 || lines > height) lines = height;
-  for (int y = bottom; y >= top; --y) {
-    for (int x = left; x <= right; ++x) {
-      const int from = y - lines;
-      if (from >= top)
-        set_cell(x, y, char_at(x, from), attr_at(x, from));
-      else
-        set_cell(x, y, ' ', attr);
-    }
-  }
+  scroll_rows(*this, left, top, right, bottom, lines, attr, -1);
 }
 
 void Video::set_cursor(int x, int y) {

@@ -61,7 +61,7 @@ int main() {
     }
     if (clock) {
       const auto t = machine.clock.time_of_day();
-      char text[16];
+      char text[32];
       std::snprintf(text, sizeof text, "%02d:%02d:%02d", t.hour, t.minute, t.second);
       put_text(machine.video, 70, 1, text);
     }

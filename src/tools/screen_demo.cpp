@@ -61,7 +61,7 @@ void draw_box(Video& video) {
 }
 
 std::string two(int v) {
-  char buf[8];
+  char buf[16];
   std::snprintf(buf, sizeof buf, "%02d", v);
   return buf;
 }

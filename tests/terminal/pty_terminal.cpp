@@ -157,7 +157,7 @@ termios PtyTerminal::modes() const {
 std::string PtyTerminal::dump() const {
   std::string out;
   for (int row = 1; row <= screen_.rows(); ++row) {
-    char label[8];
+    char label[16];
     std::snprintf(label, sizeof label, "%2d|", row);
     out += label + screen_.row_text(row) + "|\n";
   }

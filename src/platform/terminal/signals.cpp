@@ -156,7 +156,6 @@ void SignalHandlers::disarm(bool child_running) {
 SignalHandlers::Hold::Hold() {
   sigset_t held;
   sigemptyset(&held);
-  for (int sig : kEndingSignals) sigaddset(&held, sig);
   for (int sig : kWakingSignals) sigaddset(&held, sig);
   sigprocmask(SIG_BLOCK, &held, &previous_);
 }

@@ -44,9 +44,10 @@ class SignalHandlers {
   // has the terminal and leave this process alone too.
   void disarm(bool child_running);
 
-  // While one lives, the signals that end or stop the process wait, so a
-  // handler never writes its reset into the middle of a frame. Crashes
-  // cannot wait and do not.
+  // While one lives, a stop (SIGTSTP) waits, so the rest of a frame never
+  // lands on the screen the process gives back. Signals that end the process
+  // do not wait: a write that hangs must not keep them off, and the reset
+  // they write starts with ESC, which cancels a half-written sequence.
   class Hold {
    public:
     Hold();

@@ -192,7 +192,9 @@ void TerminalHost::Impl::resume() {
 
 void TerminalHost::Impl::draw() {
   if (state != State::active || gone) return;
-  if (size.columns < kScreenColumns || size.rows < kScreenRows) {
+  // A terminal that does not tell its size (0 x 0) is taken to fit.
+  const bool size_known = size.columns > 0 && size.rows > 0;
+  if (size_known && (size.columns < kScreenColumns || size.rows < kScreenRows)) {
     if (!message_shown) write(renderer.message(too_small_text(size)));
     message_shown = true;
     return;

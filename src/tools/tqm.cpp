@@ -13,6 +13,7 @@
 #include <string_view>
 #include <vector>
 
+#include "tools/demo.h"
 #include "platform/command/command_interpreter.h"
 #include "platform/cp437.h"
 #include "platform/disk.h"
@@ -145,7 +146,13 @@ int main(int argc, char** argv) {
     if (args.size() != 2) return usage_error("--run takes one command line, in quotes");
     return run_line(1, argv, std::string(args[1]));
   }
-  if (option == "--demo" || option == "--setup") {
+  if (option == "--demo") {
+    if (args.size() > 2) return usage_error("--demo takes at most one folder");
+    const int laid_out = tq::tools::lay_out_demo(args.size() == 2 ? std::string(args[1]) : "");
+    if (laid_out != 0) return laid_out;
+    return run_loader(1, argv);
+  }
+  if (option == "--setup") {
     std::fprintf(stderr, "tqm: %.*s comes with the programs it starts; this build has none yet.\n",
                  static_cast<int>(option.size()), option.data());
     return 1;

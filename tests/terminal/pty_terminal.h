@@ -53,6 +53,7 @@ class PtyTerminal {
   void signal(int sig) const;
 
   const VtScreen& screen() const { return screen_; }
+  pid_t pid() const { return pid_; }
   // Every byte the program wrote so far.
   const std::string& output() const { return output_; }
   // The terminal's modes as the program left them.

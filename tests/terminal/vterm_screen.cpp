@@ -2,6 +2,8 @@
 
 #include <vterm.h>
 
+#include "platform/cp437.h"
+
 namespace tq::testing {
 namespace {
 
@@ -27,19 +29,6 @@ int palette_index(const VTermColor& c, bool foreground) {
   if (foreground ? VTERM_COLOR_IS_DEFAULT_FG(&c) : VTERM_COLOR_IS_DEFAULT_BG(&c)) return -1;
   if (VTERM_COLOR_IS_INDEXED(&c)) return c.indexed.idx;
   return -2;  // an RGB colour: nothing the host sends
-}
-
-void append_utf8(std::string& out, char32_t cp) {
-  if (cp < 0x80) {
-    out += static_cast<char>(cp);
-  } else if (cp < 0x800) {
-    out += static_cast<char>(0xC0 | (cp >> 6));
-    out += static_cast<char>(0x80 | (cp & 0x3F));
-  } else {
-    out += static_cast<char>(0xE0 | (cp >> 12));
-    out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (cp & 0x3F));
-  }
 }
 
 }  // namespace
@@ -102,7 +91,7 @@ VtCell VtScreen::cell(int column, int row) const {
 
 std::string VtScreen::row_text(int row) const {
   std::string out;
-  for (int column = 1; column <= columns_; ++column) append_utf8(out, cell(column, row).ch);
+  for (int column = 1; column <= columns_; ++column) platform::append_utf8(out, cell(column, row).ch);
   return out;
 }
 

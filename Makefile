@@ -17,8 +17,7 @@ test: build
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS) --timeout 300
 
 run: build
-	@if [ -x $(BUILD)/tqm ]; then $(BUILD)/tqm --demo; \
-	else $(BUILD)/src/tools/screen_demo; fi
+	$(BUILD)/tqm --demo
 
 bench: build
 	cmake --build $(BUILD) --target bench -j $(JOBS)

@@ -48,6 +48,9 @@ TEST(CommandLineTest, WordsSplitAtBlanksOutsideQuotes) {
 TEST(CommandLineTest, JoinedArgumentsSplitBackTheSame) {
   const std::vector<Words> cases = {{"a", "b c", ""}, {"/c", "D:"}, {}};
   for (const auto& args : cases) EXPECT_EQ(program_arguments(join_arguments(args)), args);
+  // Quotes are not kept; an argument of quotes alone is still an argument.
+  EXPECT_EQ(program_arguments(join_arguments({"\"", "x\"y", "\"\"", "b"})),
+            (Words{"", "xy", "", "b"}));
 }
 
 TEST(CommandLineTest, TheCommandWordEndsAtABlankOrASwitch) {

@@ -62,9 +62,11 @@ std::string join_arguments(const std::vector<std::string>& args) {
   std::string out;
   for (const auto& a : args) {
     if (!out.empty()) out += ' ';
-    const bool needs_quotes = a.empty() || a.find_first_of(" \t") != std::string::npos;
+    // Judged without the quotes: a word of quotes alone is empty.
+    const std::string text = unquote(a);
+    const bool needs_quotes = text.empty() || text.find_first_of(" \t") != std::string::npos;
     if (needs_quotes) out += '"';
-    out += unquote(a);
+    out += text;
     if (needs_quotes) out += '"';
   }
   return out;

@@ -91,7 +91,8 @@ void MenuProgram::on_escape() {
 }
 
 void MenuProgram::on_command_options_key() {
-  if (ask_command_options()) launch();
+  ask_command_options();
+  launch();
 }
 
 void MenuProgram::on_setup_key() {

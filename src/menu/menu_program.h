@@ -5,8 +5,8 @@
 // which is drawn afresh from the state, or to the end of the program. The
 // member functions are defined in files named for their concern: start_up,
 // menu_readers, menu_screen, main_loop, mouse_input, clock_tick, launch,
-// tqsys_batch, and the keys that are still to come in passwords,
-// speed_search and command_keys.
+// tqsys_batch, passwords, speed_search and command_keys (the options box,
+// setup and the documentation).
 #pragma once
 
 #include <array>
@@ -14,6 +14,7 @@
 #include <string>
 #include <string_view>
 
+#include "common/line_input.h"
 #include "common/text_screen.h"
 #include "menu/grid.h"
 #include "menu/menu_state.h"
@@ -39,6 +40,8 @@ class MenuProgram {
   int run();
 
   const MenuState& state() const { return state_; }
+  // The program's input buffer, as the last field left it.
+  const common::InputBuffer& input_buffer() const { return input_.buffer(); }
 
  private:
   // --- transitions
@@ -56,6 +59,9 @@ class MenuProgram {
   void set_special_slot();
   void read_config();
   bool read_colors();
+  // "Can't find COLORS.INF" on a cleared screen; the callers wait for a key
+  // or sound a tone.
+  void show_missing_colors();
 
   // --- the menu screen
   [[noreturn]] void show_menu_screen();
@@ -108,13 +114,32 @@ class MenuProgram {
   void write_tqsys_batch(std::string_view text);
   void write_exit_batch();
 
-  // --- passwords, the speed search, the options box, setup, documentation
+  // --- passwords
+  // Fills the slots from tqpass.dat; a missing, unwritable or tampered file
+  // gives the refusal screen, which ends the program or locks the slots.
   void load_passwords();
+  void refuse_password_file(std::string_view first_line);
+  // Returns when the action of `kind` (0 none, 1 exit, 2 run, 3 submenu,
+  // 4 setup) may go ahead; Escape or a third wrong answer goes to the menu
+  // screen instead and never returns.
   void ask_password(int kind);
+  // One try: the box, the masked field, the comparison. True when right.
+  bool read_password_answer(const formats::PasswordSlot& password);
+  // A framed one-line message over the screen until a key.
+  void show_message(std::string_view text);
+  [[noreturn]] void timer_joke();
+
+  // --- the speed search
+  // Returns to the main loop; Escape in the box goes to the menu screen.
   void speed_search(int key);
-  bool ask_command_options();
+
+  // --- Space and F5, F1, F2
+  // Fills the command options; Escape in the box goes to the menu screen.
+  void ask_command_options();
+  // Runs setup.exe, then takes over the settings, the passwords and the
+  // main menu; returns only when setup could not be started.
   void run_setup();
-  void show_documentation();
+  [[noreturn]] void show_documentation();
 
   struct KeyAction {
     int code;
@@ -125,6 +150,8 @@ class MenuProgram {
 
   platform::Machine* machine_;
   common::TextScreen screen_;
+  // The program's input buffer and the start index of the speed search.
+  common::LineInput input_;
   std::string own_dos_path_;
   MenuState state_;
 };

@@ -1,13 +1,56 @@
 // The speed search: a key without a command of its own opens a small box with
 // that key's character typed, and Enter moves the highlight to the first
 // entry whose title begins with the text.
+#include <string>
+
+#include "menu/matching.h"
 #include "menu/menu_program.h"
 
 namespace tq::menu {
 
-// Returns to the main loop with the highlight moved (or not); Escape in the
-// box goes to the menu screen. The box is still to be built: for now the key
-// does nothing.
-void MenuProgram::speed_search(int /*key*/) {}
+namespace {
+
+constexpr int kSearchSaveSlot = 3;
+constexpr int kSearchLength = 17;
+constexpr int kFieldX = 31, kFieldY = 3;
+
+}  // namespace
+
+void MenuProgram::speed_search(int key) {
+  auto& con = machine_->console;
+  con.window(1, 1, platform::kScreenColumns, platform::kScreenRows);
+  screen_.save_area(29, 1, 50, 5, kSearchSaveSlot);
+  for (int y = 1; y <= 4; ++y) {
+    for (int x = 29; x <= 49; ++x) {
+      screen_.put_char(x, y, 0);
+      screen_.put_attr(x, y, 0x07);
+    }
+  }
+  screen_.draw_frame(29, 1, 49, 4, 0x0E, 1);
+  con.set_text_attr(0x07);
+  con.gotoxy(33, 2);
+  con.write("Speed Search");
+  for (int x = kFieldX; x < kFieldX + kSearchLength; ++x) screen_.put_attr(x, kFieldY, 0x4F);
+  con.set_text_attr(0x4F);
+  con.gotoxy(kFieldX, kFieldY);
+
+  // The key's low byte is the first character: an extended key gives its
+  // scan code (Home, 47h, gives "G"). Escape in the field redraws the menu.
+  input_.set_text(std::string(1, static_cast<char>(key & 0xFF)));
+  input_.set_start_index(1);
+  input_.input_line(kSearchLength, false, common::Echo::plain);
+  input_.set_start_index(0);
+
+  const std::string search(input_.text());
+  screen_.restore_area(29, 1, 50, 5, kSearchSaveSlot);
+  if (const auto found = find_title(state_.table, search)) {
+    // A menu direction that shows no entries puts the highlight on the
+    // special slot's place.
+    move_to(slot_position(*found, state_.config.menu_direction).value_or(kSpecialPosition));
+  }
+  con.set_cursor_type(platform::CursorShape::normal);
+  screen_.cursor_off();
+  con.set_text_attr(state_.active_colors().menu_color);
+}
 
 }  // namespace tq::menu

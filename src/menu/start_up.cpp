@@ -13,7 +13,10 @@ constexpr size_t kInstallDirCells = 80;
 }  // namespace
 
 MenuProgram::MenuProgram(platform::Machine& machine, std::string_view own_dos_path)
-    : machine_(&machine), screen_(machine, common::kMenuToolkit), own_dos_path_(own_dos_path) {}
+    : machine_(&machine),
+      screen_(machine, common::kMenuToolkit),
+      input_(screen_, common::kMenuLineInput),
+      own_dos_path_(own_dos_path) {}
 
 int MenuProgram::run() {
   common::run_screens(kStartUp, [this](int screen) { enter(screen); });
@@ -69,14 +72,18 @@ void MenuProgram::start_up() {
   state_.colors.submenu_entry_color = formats::kBuiltinColors.submenu_entry_color;
   state_.double_click = state_.config.double_click_on();
   if (!read_colors()) {
-    screen_.clear_screen(0x07);
-    machine_->console.set_text_attr(0x07);
-    machine_->console.write("Can't find COLORS.INF");
+    show_missing_colors();
     screen_.read_key();
   }
   screen_.mouse_reset();
   screen_.reset_video_mode();
   machine_->console.window(1, 1, platform::kScreenColumns, platform::kScreenRows);
+}
+
+void MenuProgram::show_missing_colors() {
+  screen_.clear_screen(0x07);
+  machine_->console.set_text_attr(0x07);
+  machine_->console.write("Can't find COLORS.INF");
 }
 
 int run_menu_program(platform::Machine& machine, std::string_view own_dos_path) {

@@ -167,10 +167,12 @@ TEST(Keys, EscapeInASubmenuReturnsToTheMainMenu) {
   EXPECT_EQ(r.attr_run(55, 20, 15), 0x1F) << "no exit hint";
 }
 
-TEST(Keys, KeysWithoutACommandChangeNothing) {
+TEST(Keys, KeysWithoutACommandOnlySearch) {
   MenuRig r;
   r.main_menu(eight_entries());
-  r.host.keys({"Down", "w", "Home", "PgDn", "F6", "Tab"});
+  // "w" opens the speed search; in its field Home, PgDn and F6 do nothing
+  // and Tab is typed, so "w\t" begins no title.
+  r.host.keys({"Down", "w", "Home", "PgDn", "F6", "Tab", "Enter"});
   EXPECT_TRUE(r.run());
   EXPECT_EQ(r.highlight(), Pos(6, 7)) << r.dump();
   EXPECT_TRUE(r.host.tones().empty());

@@ -1,5 +1,7 @@
 #include "menu_rig.h"
 
+#include <algorithm>
+
 #include "formats/bytes.h"
 #include "menu/grid.h"
 #include "menu/menu_program.h"
@@ -19,6 +21,12 @@ void MenuRig::menu_file(std::string_view name, const Entries& entries) const {
   put(name, bytes);
 }
 
+void MenuRig::set_password(int kind, std::string_view text) {
+  formats::PasswordSlot& slot = passwords.at(static_cast<size_t>(kind - 1));
+  slot.fill('\0');
+  std::copy_n(text.begin(), std::min(text.size(), slot.size() - 1), slot.begin());
+}
+
 std::optional<std::string> MenuRig::file(std::string_view name) const {
   return rig.file_bytes("TQMENU/" + std::string(name));
 }
@@ -31,6 +39,11 @@ bool MenuRig::run_then(const std::function<void()>& program) {
   if (write_config) {
     const auto bytes = formats::encode_config(config);
     put("TQM.CFG", std::string(bytes.begin(), bytes.end()));
+  }
+  if (write_passwords) {
+    const auto bytes = formats::encode_password_file(passwords);
+    if (!bytes) ADD_FAILURE() << "passwords that tqpass.dat cannot hold";
+    if (bytes) put("TQPASS.DAT", std::string(bytes->begin(), bytes->end()));
   }
   if (write_colors) {
     const auto bytes = formats::encode_colors(colors);

@@ -12,6 +12,7 @@
 
 #include "formats/color_set.h"
 #include "formats/menu_config.h"
+#include "formats/password_file.h"
 #include "menu/grid.h"
 #include "platform/sim/sim_disk_rig.h"
 
@@ -32,10 +33,15 @@ class MenuRig {
   // Written into C:\TQMENU by run() unless left out.
   formats::MenuConfig config;
   formats::MenuColors colors = formats::kBuiltinColors;
+  formats::PasswordSlots passwords{};
   bool write_config = true;
   bool write_colors = true;
+  bool write_passwords = true;
   // Argument zero as the program gets it.
   std::string own_path = "C:\\TQMENU\\TQMENU.EXE";
+
+  // Kind 1 exit, 2 run, 3 submenu, 4 setup.
+  void set_password(int kind, std::string_view text);
 
   // A file in C:\TQMENU, bytes as given.
   void put(std::string_view name, std::string_view bytes) const;

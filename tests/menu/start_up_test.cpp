@@ -56,7 +56,9 @@ TEST(StartUp, WithoutColorsInfAKeyGoesOnWithTheBuiltInColours) {
 TEST(StartUp, CtrlCAndCtrlBreakAreOrdinaryKeys) {
   MenuRig r;
   r.main_menu(kWordPerfect);
-  r.host.keys({"Ctrl-C", "Ctrl-Break", "Ctrl-C", "Enter"});
+  // Ctrl-C opens the speed search like any key without a command; in its
+  // field Ctrl-Break is ignored and Ctrl-C is typed, and Enter closes it.
+  r.host.keys({"Ctrl-C", "Ctrl-Break", "Ctrl-C", "Enter", "Enter"});
   EXPECT_FALSE(r.run());
   EXPECT_TRUE(r.tqsys()) << "the program ran on to the start of the entry";
 }

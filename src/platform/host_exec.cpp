@@ -182,6 +182,10 @@ std::vector<std::string> HostExec::child_environment(const std::string& dos_path
 
 ExecResult HostExec::spawn(const std::string& host_path, const std::string& dos_path,
                            const std::vector<std::string>& args) {
+  page_->clear_left_view();
+  // The terminal goes first: what giving it away puts into this process's
+  // environment (TQ_SCREEN_HELD) is for the child.
+  if (hooks_.before_child) hooks_.before_child();
   std::vector<std::string> argv_texts{host_path};
   argv_texts.insert(argv_texts.end(), args.begin(), args.end());
   std::vector<std::string> env_texts = child_environment(dos_path);
@@ -202,8 +206,6 @@ ExecResult HostExec::spawn(const std::string& host_path, const std::string& dos_
   posix_spawnattr_setsigmask(&attr, &empty);
   posix_spawnattr_setflags(&attr, POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETSIGMASK);
 
-  page_->clear_left_view();
-  if (hooks_.before_child) hooks_.before_child();
   ExecResult result;
   {
     IgnoreInterrupts quiet;

@@ -13,8 +13,9 @@
 // - the machine's view in its environment: TQ_SHARED (the shared page),
 //   TQ_DRIVES (the drive map), TQ_DRIVE and TQ_CWD (current drive and the
 //   per-drive current directories), TQ_DOS_VERSION and TQ_PATH;
-// - the terminal in its normal modes (the before_child hook); the caller's
-//   screen is repainted after it (after_child);
+// - the terminal in its normal modes (the before_child hook, run before the
+//   child's environment is made, so that what it sets there reaches the
+//   child); the caller takes the terminal back after it (after_child);
 // - SIGINT and SIGQUIT at their defaults, while this process ignores them
 //   until the child has ended, as a shell does.
 // A child of ours leaves its current drive and directories in the shared

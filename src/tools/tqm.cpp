@@ -5,6 +5,11 @@
 // interpreter, as typing TQM at the C:\ prompt would; the loop TQM.BAT ->
 // TQMENU.EXE -> tqsys.bat -> program -> TQM.BAT then runs as on DOS until
 // the menu's exit to DOS leaves an empty tqsys.bat.
+//
+// On a terminal the whole loop runs on one held alternate screen, so the
+// user's shell shows only once tqm has ended. Between two programs the
+// terminal is the interpreter's plain console: what a program printed stays,
+// and the batch files' own output (ECHO, PAUSE, messages) follows it below.
 
 #include <cstdio>
 #include <cstdlib>
@@ -13,12 +18,12 @@
 #include <string_view>
 #include <vector>
 
-#include "tools/demo.h"
 #include "platform/command/command_interpreter.h"
 #include "platform/cp437.h"
 #include "platform/disk.h"
 #include "platform/runtime/dos_program.h"
 #include "platform/runtime/dos_view.h"
+#include "tools/demo.h"
 
 namespace {
 
@@ -98,7 +103,8 @@ int run_line(int argc, char** argv, const std::string& line) {
           disk.select_drive('C' - 'A');
           disk.change_directory("\\");
         }
-        CommandInterpreter interpreter(session.machine, session.output);
+        const auto console = session.take_console();
+        CommandInterpreter interpreter(session.machine, console.get());
         const auto result = interpreter.run_line(line);
         if (!session.headless) shown = session.machine.video.memory();
         return result.loaded ? result.exit_code : 1;
@@ -122,7 +128,8 @@ int run_loader(int argc, char** argv) {
                                     Disk& disk = session.machine.disk();
                                     disk.select_drive('C' - 'A');
                                     disk.change_directory("\\");
-                                    CommandInterpreter interpreter(session.machine, session.output);
+                                    const auto console = session.take_console();
+                                    CommandInterpreter interpreter(session.machine, console.get());
                                     interpreter.run_line("TQM");
                                     return 0;
                                   });

@@ -152,15 +152,18 @@ TEST_F(HostExecTest, ScriptsRunAndBatchFilesGoToTheInterpreter) {
 // A bare name that no drive holds is looked for on the host's PATH; the
 // line's words reach it as an argument vector, never through a shell.
 TEST_F(HostExecTest, TheInterpreterFindsHostProgramsOnTheHostPath) {
-  std::string out;
-  command::CommandInterpreter shell(machine, [&](std::string_view t) { out += t; });
+  struct TextMirror final : command::ConsoleMirror {
+    void write(std::string_view t) override { text += t; }
+    std::string text;
+  } out;
+  command::CommandInterpreter shell(machine, &out);
   const auto status = shell.run_line("sh -c \"exit 4\"");
-  EXPECT_TRUE(status.loaded) << out;
+  EXPECT_TRUE(status.loaded) << out.text;
   EXPECT_EQ(status.exit_code, 4);
   const auto counted = shell.run_line("sh -c \"exit $#\" zero \"a;b\" c");
   EXPECT_EQ(counted.exit_code, 2) << "a ; in an argument is only text";
   EXPECT_FALSE(shell.run_line("no-such-program-anywhere").loaded);
-  EXPECT_EQ(out, "Bad command or file name\n");
+  EXPECT_EQ(out.text, "Bad command or file name\n");
 }
 
 }  // namespace

@@ -22,6 +22,15 @@ std::string dos_lines(std::initializer_list<std::string_view> lines) {
   return out;
 }
 
+// The interpreter's output as text, and how often it cleared the screen.
+struct TextMirror final : ConsoleMirror {
+  explicit TextMirror(std::string& into) : text(&into) {}
+  void write(std::string_view t) override { *text += t; }
+  void clear() override { ++clears; }
+  std::string* text;
+  int clears = 0;
+};
+
 class InterpreterTest : public ::testing::Test {
  protected:
   explicit InterpreterTest(std::string_view drives = "C") : rig(drives) {}
@@ -41,7 +50,8 @@ class InterpreterTest : public ::testing::Test {
 
   SimDiskRig rig;
   std::string out;
-  CommandInterpreter shell{rig.machine, [this](std::string_view t) { out += t; }};
+  TextMirror mirror{out};
+  CommandInterpreter shell{rig.machine, &mirror};
   std::vector<std::string> seen_cwd;
 };
 

@@ -39,14 +39,19 @@ std::vector<std::string> params_of(const std::string& zero, const std::vector<st
 
 }  // namespace
 
-CommandInterpreter::CommandInterpreter(Machine& machine, Output output)
-    : machine_(&machine), output_(std::move(output)) {}
+CommandInterpreter::CommandInterpreter(Machine& machine, ConsoleMirror* mirror)
+    : machine_(&machine), mirror_(mirror) {}
 
 void CommandInterpreter::write(std::string_view text) {
-  if (output_)
-    output_(text);
-  else
-    machine_->console.write_dos_output(text);
+  machine_->console.write_dos_output(text);
+  if (mirror_) mirror_->write(text);
+}
+
+void CommandInterpreter::clear_screen() {
+  auto& video = machine_->video;
+  video.scroll_up(1, 1, kScreenColumns, kScreenRows, 0, 0x07);
+  video.set_cursor(1, 1);
+  if (mirror_) mirror_->clear();
 }
 
 std::string CommandInterpreter::prompt() const {
@@ -94,7 +99,7 @@ void CommandInterpreter::run_nested(std::string_view tail) {
     const bool is_c = rest.size() >= 2 && (rest[1] == 'c' || rest[1] == 'C');
     rest.remove_prefix(is_c ? 2 : 1);
     if (is_c) {
-      CommandInterpreter nested(*machine_, output_);
+      CommandInterpreter nested(*machine_, mirror_);
       last_ = nested.run_line(rest);
       return;
     }
@@ -105,7 +110,7 @@ void CommandInterpreter::run_nested(std::string_view tail) {
 }
 
 void CommandInterpreter::run_prompt() {
-  CommandInterpreter shell(*machine_, output_);
+  CommandInterpreter shell(*machine_, mirror_);
   const Echo echo = [&shell](std::string_view text) { shell.write(text); };
   while (!shell.exit_requested()) {
     shell.write("\n" + shell.prompt());

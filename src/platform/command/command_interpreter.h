@@ -16,11 +16,11 @@
 #pragma once
 
 #include <cstdint>
-#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "platform/command/console_mirror.h"
 #include "platform/exec.h"
 
 namespace tq::platform {
@@ -31,14 +31,12 @@ namespace tq::platform::command {
 
 class CommandInterpreter {
  public:
-  // Where the interpreter's own output goes (ECHO, PAUSE, the echoed batch
-  // lines, its messages). The default shows it on the machine's screen the
-  // way DOS output appears.
-  using Output = std::function<void(std::string_view)>;
-
   // The machine must outlive the interpreter and have its disk and loader
-  // attached.
-  explicit CommandInterpreter(Machine& machine, Output output = {});
+  // attached. The interpreter's own output (ECHO, PAUSE, the echoed batch
+  // lines, its messages) goes onto the machine's screen the way DOS output
+  // appears, and also to `mirror` when there is one; the mirror must outlive
+  // the interpreter and is handed on to the interpreters it nests.
+  explicit CommandInterpreter(Machine& machine, ConsoleMirror* mirror = nullptr);
 
   // One command line as typed at the prompt (no %n parameters). A batch file
   // it names runs to its end, through every batch file it passes control to.
@@ -54,6 +52,8 @@ class CommandInterpreter {
   // --- for the internal commands ---
   Machine& machine() { return *machine_; }
   void write(std::string_view text);
+  // CLS: a blank screen, the cursor at its top-left.
+  void clear_screen();
   bool echo_on() const { return echo_; }
   void set_echo(bool on) { echo_ = on; }
   // CALL: runs the command; a batch file it names returns here when it ends.
@@ -83,7 +83,7 @@ class CommandInterpreter {
   void report_not_found();
 
   Machine* machine_;
-  Output output_;
+  ConsoleMirror* mirror_;
   std::vector<Frame> frames_;
   bool running_frames_ = false;
   bool echo_ = true;

@@ -49,9 +49,7 @@ void pause(CommandInterpreter& shell, std::string_view) {
 }
 
 void cls(CommandInterpreter& shell, std::string_view) {
-  auto& video = shell.machine().video;
-  video.scroll_up(1, 1, kScreenColumns, kScreenRows, 0, 0x07);
-  video.set_cursor(1, 1);
+  shell.clear_screen();
 }
 
 void cd(CommandInterpreter& shell, std::string_view tail) {

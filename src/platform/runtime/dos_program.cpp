@@ -25,6 +25,27 @@ void write_stdout(std::string_view text) {
   std::fflush(stdout);
 }
 
+// The interpreter's console without a terminal: a copy on standard output.
+class StandardOutput final : public command::ConsoleMirror {
+ public:
+  void write(std::string_view text) override { write_stdout(text); }
+};
+
+// The interpreter's console on the terminal, for as long as it lives.
+class TerminalConsole final : public command::ConsoleMirror {
+ public:
+  explicit TerminalConsole(terminal::TerminalHost& host) : host_(&host) { host_->begin_console(); }
+  ~TerminalConsole() override { host_->end_console(); }
+  TerminalConsole(const TerminalConsole&) = delete;
+  TerminalConsole& operator=(const TerminalConsole&) = delete;
+
+  void write(std::string_view text) override { host_->console_write(text); }
+  void clear() override { host_->console_clear(); }
+
+ private:
+  terminal::TerminalHost* host_;
+};
+
 // The terminal when standard output is one and it can be taken over, else
 // nothing (the program runs headless).
 std::unique_ptr<terminal::TerminalHost> start_terminal(VideoMemory& video,
@@ -59,12 +80,10 @@ int run_dos_session(int argc, char** argv, const SessionOptions& options,
   Machine machine(host, page.state());
   if (terminal) terminal->set_pointer_source(&machine.mouse);
 
-  command::CommandInterpreter::Output output;
-  if (!terminal)
-    output = [&machine](std::string_view text) {
-      machine.console.write_dos_output(text);
-      write_stdout(text);
-    };
+  const auto take_console = [&terminal]() -> std::unique_ptr<command::ConsoleMirror> {
+    if (terminal) return std::make_unique<TerminalConsole>(*terminal);
+    return std::make_unique<StandardOutput>();
+  };
   HostExec exec(disk, page, {});
   exec.set_hooks({
       [&] {
@@ -74,7 +93,8 @@ int run_dos_session(int argc, char** argv, const SessionOptions& options,
         if (terminal) terminal->resume();
       },
       [&](const std::string& path, const std::vector<std::string>& args) {
-        command::CommandInterpreter interpreter(machine, output);
+        const auto console = take_console();
+        command::CommandInterpreter interpreter(machine, console.get());
         return interpreter.run_script(path, args);
       },
   });
@@ -83,7 +103,7 @@ int run_dos_session(int argc, char** argv, const SessionOptions& options,
   std::vector<std::string> args{own_dos_path(disk)};
   for (int i = 1; i < argc; ++i) args.emplace_back(argv[i]);
 
-  DosSession session{machine, output, terminal == nullptr};
+  DosSession session{machine, terminal == nullptr, take_console};
   int code = 0;
   std::optional<std::string> failure;
   try {

@@ -12,6 +12,8 @@
 // DOS path of the host folder the user stands in); the terminal host
 // when standard output is a terminal, else the headless host; the host
 // loader, whose batch files and COMMAND.COM run in the command interpreter.
+// While the interpreter runs one of them, the terminal is its console (see
+// DosSession::take_console), and the program's screen is repainted after.
 // The program's argument list starts with its own DOS path (see
 // own_dos_path); its exit code (also one thrown as ProgramExit) is returned.
 // As the program ends, the current drive and directories it leaves go back
@@ -19,6 +21,7 @@
 #pragma once
 
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -44,10 +47,14 @@ struct SessionOptions {
 // What a session's program gets besides the machine.
 struct DosSession {
   Machine& machine;
-  // DOS output of a command interpreter: on the screen, and also on standard
-  // output when there is no terminal.
-  command::CommandInterpreter::Output output;
   bool headless = false;
+  // The console of a command interpreter that takes charge now, to hand to
+  // it as its mirror. On a terminal it makes the terminal the interpreter's
+  // plain console for as long as it lives (TerminalHost::begin_console), so
+  // that what host programs print stays and the interpreter's output follows
+  // it; without a terminal it copies the output to standard output. Never
+  // null; it must not outlive the session.
+  std::function<std::unique_ptr<command::ConsoleMirror>()> take_console;
 };
 
 using SessionProgram = std::function<int(DosSession&, const std::vector<std::string>& args)>;

@@ -40,6 +40,12 @@ TerminalCaps read_terminal_caps(int fd) {
   int error = 0;
   if (setupterm(nullptr, fd, &error) != OK) return caps;
   if (auto s = string_cap("smcup"); !s.empty()) caps.enter_screen = s;
+  // xterm's modes 1049, 1047 and 47 all name one alternate screen; only 47
+  // switches to it without saving the cursor or clearing it.
+  const bool xterm_screen = caps.enter_screen.find("\x1b[?1049h") != std::string::npos ||
+                            caps.enter_screen.find("\x1b[?1047h") != std::string::npos ||
+                            caps.enter_screen.find("\x1b[?47h") != std::string::npos;
+  if (!xterm_screen) caps.reenter_screen = caps.enter_screen;
   if (auto s = string_cap("rmcup"); !s.empty()) caps.leave_screen = s;
   if (auto s = string_cap("cnorm"); !s.empty()) caps.show_cursor = s;
   caps.renderer.cursor_shapes = !string_cap("Ss").empty();

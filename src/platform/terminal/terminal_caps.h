@@ -15,6 +15,11 @@ namespace tq::platform::terminal {
 struct TerminalCaps {
   std::string enter_screen = "\x1b[?1049h";  // the alternate screen
   std::string leave_screen = "\x1b[?1049l";
+  // Back onto the alternate screen after a child program that may have left
+  // it (an editor's own exit does): nothing happens when the terminal is on
+  // it still, and nothing it shows is cleared. Mode 47 where the terminal has
+  // xterm's alternate screen, else enter_screen.
+  std::string reenter_screen = "\x1b[?47h";
   std::string show_cursor = "\x1b[?25h";
   std::string reset_cursor_shape;  // empty: the terminal has no cursor shapes
   RendererOptions renderer;

@@ -10,8 +10,10 @@
 #include <cstdlib>
 #include <ctime>
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "platform/cp437.h"
 #include "platform/mouse.h"
 #include "platform/terminal/key_decoder.h"
 #include "platform/terminal/mouse_reports.h"
@@ -30,6 +32,7 @@ constexpr std::string_view kMouseOff = "\x1b[?1006l\x1b[?1003l";
 constexpr std::string_view kWrapOff = "\x1b[?7l";  // the last column never scrolls
 constexpr std::string_view kWrapOn = "\x1b[?7h";
 constexpr std::string_view kPenReset = "\x1b[0m";
+constexpr std::string_view kClearAll = "\x1b[0m\x1b[H\x1b[2J";
 // Set in the environment of the programs started while this host is
 // suspended: a child host of ours then stays on the alternate screen its
 // parent holds, so nothing flashes between the two.
@@ -55,6 +58,11 @@ std::string too_small_text(TerminalSize size) {
          ".\r\nThe screen needs 80 x 25.\r\nPlease make it larger.";
 }
 
+// The cursor to a 1-based cell.
+std::string cursor_to(int column, int row) {
+  return "\x1b[" + std::to_string(row) + ";" + std::to_string(column) + "H";
+}
+
 // The host that exit() must stop: static destructors do not run the host's.
 TerminalHost* host_to_stop_at_exit = nullptr;
 
@@ -62,6 +70,8 @@ TerminalHost* host_to_stop_at_exit = nullptr;
 
 struct TerminalHost::Impl {
   enum class State { stopped, active, suspended };
+  // How the host comes to take the terminal over.
+  enum class Entry { start, after_child, continued };
 
   explicit Impl(VideoMemory& memory) : video(memory) {}
 
@@ -69,9 +79,13 @@ struct TerminalHost::Impl {
   void stop();
   void suspend();
   void resume();
-  // Raw modes and the screen; `paint` draws everything now rather than at
-  // the next wait.
-  void take_over(bool paint);
+  // Raw modes and the screen. At the start the first wait paints; after a
+  // child or a stop everything is painted now, except on the console after a
+  // child, which stays as the child left it.
+  void take_over(Entry entry);
+  bool console() const { return console_depth > 0; }
+  // The console goes on at the BIOS cursor, in the terminal's own colours.
+  void place_console();
   void write(std::string_view bytes);
   void give_back(bool for_child);
   void draw();
@@ -103,6 +117,7 @@ struct TerminalHost::Impl {
   bool mouse_to_enable = false;
   bool message_shown = false;
   bool gone = false;
+  int console_depth = 0;
   TerminalSize size;
   int escape_delay = escape_delay_ms();
   int64_t escape_deadline = 0;
@@ -131,24 +146,42 @@ void TerminalHost::Impl::start() {
   signals = std::make_unique<SignalHandlers>();
   gone = false;
   state = State::active;
-  take_over(false);
+  take_over(Entry::start);
 }
 
-void TerminalHost::Impl::take_over(bool paint) {
+void TerminalHost::Impl::take_over(Entry entry) {
   signals->arm(io->fd(), io->normal_modes(), full_reset);
   io->enter_raw();
-  std::string setup = held_by_parent ? std::string() : caps.enter_screen;
-  setup += kWrapOff;
+  // After a child the alternate screen is taken back without clearing it
+  // (an editor leaves it as it ends); a held screen is never entered afresh.
+  std::string setup;
+  if (entry == Entry::after_child && (held_by_parent || console()))
+    setup = caps.reenter_screen;
+  else if (!held_by_parent)
+    setup = caps.enter_screen;
+  setup += console() ? kWrapOn : kWrapOff;
   write(setup);
   decoder = KeyDecoder(caps.keys);
   if (buttons.mask() != 0 && sink) sink->mouse_buttons_are(0);
   buttons.clear();
   renderer.forget();
   message_shown = false;
-  mouse_to_enable = mouse_on;
+  mouse_to_enable = mouse_on && !console();
   signals->take_events();  // whatever they asked for, this repaint does
   size = io->size();
-  if (paint) draw();
+  if (entry == Entry::start || (entry == Entry::after_child && console())) return;
+  if (!console()) return draw();
+  // Back from a stop: whatever the console showed is gone; the video memory
+  // is the best picture of it.
+  const int depth = std::exchange(console_depth, 0);
+  draw();
+  console_depth = depth;
+  place_console();
+}
+
+void TerminalHost::Impl::place_console() {
+  write(cursor_to(video.cursor_x(), video.cursor_y()) + std::string(kPenReset) + caps.show_cursor);
+  renderer.forget();
 }
 
 void TerminalHost::Impl::give_back(bool for_child) {
@@ -159,6 +192,13 @@ void TerminalHost::Impl::give_back(bool for_child) {
 
 void TerminalHost::Impl::stop() {
   if (state == State::stopped) return;
+  if (state == State::active && held_by_parent && !console()) {
+    // The screen stays for whoever comes next: the last frame goes out (the
+    // pointer's mouse may be gone by now), the cursor where the BIOS has it.
+    pointer_source = nullptr;
+    draw();
+    if (!gone && !message_shown) write(cursor_to(video.cursor_x(), video.cursor_y()));
+  }
   if (state == State::suspended && !held_by_parent) unsetenv(kScreenHeld);
   give_back(false);
   signals.reset();
@@ -187,11 +227,11 @@ void TerminalHost::Impl::resume() {
   if (state != State::suspended) return;
   if (!held_by_parent) unsetenv(kScreenHeld);
   state = State::active;
-  take_over(true);
+  take_over(Entry::after_child);
 }
 
 void TerminalHost::Impl::draw() {
-  if (state != State::active || gone) return;
+  if (state != State::active || gone || console()) return;
   // A terminal that does not tell its size (0 x 0) is taken to fit.
   const bool size_known = size.columns > 0 && size.rows > 0;
   if (size_known && (size.columns < kScreenColumns || size.rows < kScreenRows)) {
@@ -221,7 +261,7 @@ void TerminalHost::Impl::handle_signals() {
   if (!signals) return;
   const SignalEvents e = signals->take_events();
   if (state != State::active) return;
-  if (e.continued) return take_over(true);
+  if (e.continued) return take_over(Entry::continued);
   if (e.resized) {
     size = io->size();
     renderer.forget();
@@ -352,6 +392,60 @@ void TerminalHost::repaint() {
   impl_->renderer.forget();
   impl_->message_shown = false;
   impl_->draw();
+}
+
+void TerminalHost::begin_console() {
+  Impl& h = *impl_;
+  if (h.state == Impl::State::stopped || h.console_depth++ > 0) return;
+  if (h.state != Impl::State::active || h.gone) return;
+  // What the last program left goes out first; a terminal too small for it
+  // still makes a console.
+  h.mouse_to_enable = false;
+  h.draw();
+  std::string setup = h.mouse_on ? std::string(kMouseOff) : std::string();
+  if (h.message_shown) setup += kClearAll;
+  setup += kWrapOn;
+  h.write(setup);
+  h.message_shown = false;
+  h.place_console();
+}
+
+void TerminalHost::end_console() {
+  Impl& h = *impl_;
+  if (h.console_depth == 0 || --h.console_depth > 0) return;
+  if (h.state != Impl::State::active || h.gone) return;
+  h.write(kWrapOff);
+  h.renderer.forget();
+  h.message_shown = false;
+  h.mouse_to_enable = h.mouse_on;
+}
+
+void TerminalHost::console_write(std::string_view text) {
+  Impl& h = *impl_;
+  if (h.state != Impl::State::active || h.gone || !h.console()) return;
+  std::string out;
+  for (const char c : text) {
+    switch (c) {
+      case '\n':
+        out += "\r\n";  // the terminal's output is raw: a line feed alone keeps the column
+        break;
+      case '\r':
+      case '\b':
+        out += c;
+        break;
+      case '\a':
+        break;
+      default:
+        out += cp437_to_utf8(static_cast<uint8_t>(c));
+    }
+  }
+  h.write(out);
+}
+
+void TerminalHost::console_clear() {
+  Impl& h = *impl_;
+  if (h.state != Impl::State::active || h.gone || !h.console()) return;
+  h.write(kClearAll);
 }
 
 void TerminalHost::set_pointer_source(const Mouse* mouse) {

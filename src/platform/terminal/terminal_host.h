@@ -12,10 +12,20 @@
 //
 // Settings from the environment: TQ_SOUND=off (tones stay silent),
 // TQ_MOUSE=off (no mouse), ESCDELAY (milliseconds a lone Escape waits for the
-// rest of a key sequence, 25 by default). While suspended the host sets
-// TQ_SCREEN_HELD=1 for the programs it starts: a host of ours in a child then
-// stays on the alternate screen its parent holds, so nothing flashes between
-// the two.
+// rest of a key sequence, 25 by default).
+//
+// The screen is held for a whole session: only the first host, the one that
+// entered the alternate screen, leaves it, at its stop(). While suspended it
+// sets TQ_SCREEN_HELD=1 for the programs it starts; a host of ours in a child
+// (and in a child's child) then stays on the alternate screen its parent
+// holds, so that nothing of the user's shell flashes between two programs,
+// and as it stops it leaves its last frame on the screen, with the cursor
+// where the program left the BIOS cursor, as a DOS program leaves its screen
+// to the next.
+//
+// Between two programs the command interpreter may take the terminal as its
+// console (begin_console): a plain scrolling console rather than a picture
+// of the video memory, as the DOS prompt layer is.
 #pragma once
 
 #include <cstdint>
@@ -48,9 +58,11 @@ class TerminalHost final : public Host {
   // std::runtime_error when the process has no terminal.
   void start();
   // Gives the terminal back in the modes it had before start(), then writes
-  // the text kept from stderr_text() to the real standard error. Draws
-  // nothing more (the pointer's mouse may be gone by now). Idempotent; also
-  // run by exit() for a host still started.
+  // the text kept from stderr_text() to the real standard error. A host on
+  // a held screen first draws the last frame, without the pointer (its mouse
+  // may be gone by now), and puts the cursor at the BIOS cursor; any other
+  // draws nothing more. Idempotent; also run by exit() for a host still
+  // started.
   void stop();
 
   // Before a child program runs on the same terminal: the terminal goes back
@@ -59,12 +71,39 @@ class TerminalHost final : public Host {
   // SIGQUIT (meant for the child) leave this process alone. Does nothing
   // unless started.
   void suspend();
-  // After the child: takes the terminal over again, forgets what it shows,
-  // repaints everything from the video memory (what the child left there) and
-  // turns mouse reporting back on. Does nothing unless suspended.
+  // After the child: takes the terminal over again (back on the alternate
+  // screen, should the child have left it), forgets what it shows, repaints
+  // everything from the video memory (what the child left there) and turns
+  // mouse reporting back on; on the console, only takes it over again, so
+  // that what the child wrote stays. Does nothing unless suspended.
   void resume();
   // Forgets what the terminal shows and draws the whole screen now.
   void repaint();
+
+  // --- the console of the command interpreter ---
+  // While the interpreter is in charge (the prompt layer between programs,
+  // a batch file a program runs), the terminal is its console: the host
+  // draws nothing from the video memory, so what a program wrote on the
+  // terminal stays, and console_write() text follows it at the terminal's
+  // cursor. Keys are read raw as ever (no echo; Ctrl-C is a key); the mouse
+  // is not reported; lines wrap at the terminal's edge; text has the
+  // terminal's own colours.
+  //
+  // begin_console() first draws what the video memory holds and puts the
+  // terminal's cursor at the BIOS cursor, so the console goes on from the
+  // screen a program left. Children run meanwhile (suspend, resume) come
+  // back to the console as they left it. end_console() gives the terminal
+  // back to the video memory: the next wait repaints it all. Pairs nest; the
+  // outermost counts. Only on a started host.
+  void begin_console();
+  void end_console();
+  // DOS text at the terminal's cursor: code page 437 bytes, "\n" a new line,
+  // "\r" the line's start, "\b" a step back; "\a" is left to the speaker.
+  // Control bytes show as their glyphs, so no text reaches the terminal as a
+  // command. Nothing unless on the console.
+  void console_write(std::string_view text);
+  // CLS on the console: the terminal blank, its cursor at the top-left.
+  void console_clear();
 
   // The mouse whose pointer is drawn, while the program shows it, as a cell
   // with its colours inverted. nullptr draws no pointer. The mouse must

@@ -305,6 +305,35 @@ TEST_P(Probe, OurChildProgramTakesOverAndTheParentRepaintsWhatItLeft) {
   expect_key(*t, "\x1bOQ", key::kF2, count, "the parent reads keys again");
 }
 
+// The command interpreter's console between programs: what a host program
+// prints stays, as does the last frame of a child of ours, and the console's
+// text follows at the cursor; only the end of the console repaints.
+TEST_P(Probe, TheConsoleKeepsWhatProgramsLeft) {
+  auto t = start();
+  const size_t output_before = t->output().size();
+  t->send("\x10");  // Ctrl-P
+  ASSERT_TRUE(t->wait_for_row(17, "PRESS A KEY")) << t->dump();
+  EXPECT_TRUE(t->row_starts_with(15, "  CONSOLE ON")) << "at the BIOS cursor\n" << t->dump();
+  EXPECT_TRUE(t->row_starts_with(16, "HOST LINE")) << t->dump();
+  EXPECT_TRUE(t->row_starts_with(kReadyRow, "READY")) << "the screen it began on stays";
+  EXPECT_EQ(t->screen().mouse_mode(), VTERM_PROP_MOUSE_NONE);
+  EXPECT_TRUE(raw_modes(t->modes()));
+
+  t->send("a");
+  ASSERT_TRUE(t->wait_for_row(kChildRow, "CHILD RUNNING")) << t->dump();
+  t->send("x");
+  ASSERT_TRUE(t->wait_for_row(16, "CONSOLE AGAIN")) << t->dump();
+  EXPECT_TRUE(t->row_starts_with(kChildRow, "CHILD LEFT 120")) << "the child's last frame stays";
+  EXPECT_FALSE(t->row_starts_with(kAfterChildRow, "CHILD ENDED")) << "no repaint on the console";
+
+  t->send("b");
+  ASSERT_TRUE(t->wait_for_row(kAfterChildRow, "CHILD ENDED")) << t->dump();
+  EXPECT_TRUE(t->wait_for([&] { return t->screen().mouse_mode() == VTERM_PROP_MOUSE_MOVE; }));
+  EXPECT_FALSE(t->row_starts_with(16, "CONSOLE AGAIN")) << "the whole screen repainted";
+  EXPECT_EQ(t->output().find("\x1b[?1049l", output_before), std::string::npos);
+  EXPECT_TRUE(t->screen().alternate_screen());
+}
+
 INSTANTIATE_TEST_SUITE_P(Terms, Probe, ::testing::Values("xterm-256color", "tmux-256color"),
                          [](const auto& info) {
                            std::string name = info.param;

@@ -1,7 +1,9 @@
 // A machine on the terminal host for the end-to-end tests: shows a known
 // screen, then echoes every key it reads and the mouse's motion counters and
 // buttons. Ctrl-Q ends it, Ctrl-R runs a child program of ours on the same
-// terminal and shared video memory, Ctrl-G sounds a tone.
+// terminal and shared video memory, Ctrl-G sounds a tone, Ctrl-P makes the
+// terminal a console as the command interpreter does between programs: a
+// line, a host program's line, a key, a child of ours, a line, a key.
 //
 // Options: --pointer (show the mouse pointer), --cursor=none|normal|solid,
 // --stderr=TEXT (write TEXT to standard error first).
@@ -26,7 +28,7 @@ using tq::platform::SharedState;
 using tq::platform::terminal::TerminalHost;
 namespace t = tq::testing;
 
-constexpr int kCtrlG = 7, kCtrlQ = 17, kCtrlR = 18;
+constexpr int kCtrlG = 7, kCtrlP = 16, kCtrlQ = 17, kCtrlR = 18;
 
 // The child: its own host over the same video memory; it reads one key.
 [[noreturn]] void child_program(SharedState& state) {
@@ -48,6 +50,31 @@ void run_child(TerminalHost& host, Machine& machine, SharedState& state) {
   if (pid > 0) waitpid(pid, &status, 0);
   host.resume();
   t::write_line(machine.video, t::kAfterChildRow, "CHILD ENDED");
+}
+
+// A host program with its argument vector, on the terminal as it is.
+void run_host_program(TerminalHost& host, const char* text) {
+  host.suspend();
+  const pid_t pid = fork();
+  if (pid == 0) {
+    execlp("printf", "printf", "%s\\n", text, static_cast<char*>(nullptr));
+    _exit(127);
+  }
+  int status = 0;
+  if (pid > 0) waitpid(pid, &status, 0);
+  host.resume();
+}
+
+void run_console(TerminalHost& host, Machine& machine, SharedState& state) {
+  host.begin_console();
+  host.console_write("CONSOLE ON\n");
+  run_host_program(host, "HOST LINE");
+  host.console_write("PRESS A KEY");
+  machine.keyboard.read_key();
+  run_child(host, machine, state);
+  host.console_write("\nCONSOLE AGAIN");
+  machine.keyboard.read_key();
+  host.end_console();
 }
 
 }  // namespace
@@ -87,6 +114,7 @@ int main(int argc, char** argv) {
       t::write_line(machine.video, t::kKeyRow, t::key_line(++count, code));
       if (code == kCtrlQ) return 0;
       if (code == kCtrlR) run_child(host, machine, state);
+      if (code == kCtrlP) run_console(host, machine, state);
       if (code == kCtrlG) machine.speaker.tone(440, 20);
     }
     const auto motion = machine.mouse.motion();

@@ -77,7 +77,7 @@ std::vector<Input> read_seeds(const std::vector<std::string>& paths) {
 
 // Makes inputs from a random source: fresh random bytes, or seeds and earlier
 // inputs changed in a few places, with a bias to the bytes and lengths that
-// the file formats care about.
+// the file formats, escape sequences, paths and command lines care about.
 class InputMaker {
  public:
   InputMaker(unsigned seed, std::vector<Input> pool) : random_(seed), pool_(std::move(pool)) {}
@@ -94,8 +94,9 @@ class InputMaker {
  private:
   static constexpr std::size_t kMaxLength = 4096;
   static constexpr std::size_t kPoolLimit = 256;
-  static constexpr std::array<uint8_t, 12> kSpecialBytes{0x00, 0x0A, 0x0D, 0x1A, 0xFF, 0x7F,
-                                                         0x80, '*',  ';',  '|',  '\\', 0xFE};
+  static constexpr std::array<uint8_t, 21> kSpecialBytes{0x00, 0x0A, 0x0D, 0x1A, 0xFF, 0x7F, 0x80,
+                                                         '*',  ';',  '|',  '\\', 0xFE, 0x1B, '[',
+                                                         'O',  'M',  '~',  '%',  '"',  '/',  ' '};
   static constexpr std::array<std::size_t, 8> kSpecialLengths{0, 17, 21, 45, 49, 80, 284, 300};
 
   std::size_t pick(std::size_t n) {

@@ -163,16 +163,22 @@ TEST_F(InterpreterTest, EchoShowsEachLineWithThePromptUntilEchoOff) {
             "\nC:\\>ECHO four\nfour\n");
 }
 
-TEST_F(InterpreterTest, OutputGoesToTheScreenByDefault) {
+// The screen gets the output as DOS shows it, with a mirror or without, so
+// that the next program finds the screen it would find on DOS.
+TEST_F(InterpreterTest, OutputGoesToTheScreenAndToTheMirror) {
   CommandInterpreter on_screen(rig.machine);
-  on_screen.run_line("ECHO Hello there");
-  on_screen.run_line("NOSUCH");
-  EXPECT_EQ(sim::row_text(rig.machine.video, 1).substr(0, 24), "Hello there             ")
-      << rig.dump(1, 3);
-  EXPECT_EQ(sim::row_text(rig.machine.video, 2).substr(0, 24), "Bad command or file name");
-  on_screen.run_line("CLS");
-  EXPECT_EQ(sim::row_text(rig.machine.video, 1), std::string(80, ' '));
-  EXPECT_EQ(rig.machine.video.cursor_y(), 1);
+  for (auto* interpreter : {&on_screen, &shell}) {
+    interpreter->run_line("ECHO Hello there");
+    interpreter->run_line("NOSUCH");
+    EXPECT_EQ(sim::row_text(rig.machine.video, 1).substr(0, 24), "Hello there             ")
+        << rig.dump(1, 3);
+    EXPECT_EQ(sim::row_text(rig.machine.video, 2).substr(0, 24), "Bad command or file name");
+    interpreter->run_line("CLS");
+    EXPECT_EQ(sim::row_text(rig.machine.video, 1), std::string(80, ' '));
+    EXPECT_EQ(rig.machine.video.cursor_y(), 1);
+  }
+  EXPECT_EQ(out, "Hello there\nBad command or file name\n");
+  EXPECT_EQ(mirror.clears, 1);
 }
 
 TEST_F(InterpreterTest, PauseWaitsForAKey) {

@@ -313,7 +313,9 @@ TEST_P(Probe, TheConsoleKeepsWhatProgramsLeft) {
   const size_t output_before = t->output().size();
   t->send("\x10");  // Ctrl-P
   ASSERT_TRUE(t->wait_for_row(17, "PRESS A KEY")) << t->dump();
-  EXPECT_TRUE(t->row_starts_with(15, "  CONSOLE ON")) << "at the BIOS cursor\n" << t->dump();
+  EXPECT_TRUE(t->row_starts_with(15, "  CONSOLE ON \u2190[2J\u263a"))
+      << "at the BIOS cursor, control bytes as glyphs\n"
+      << t->dump();
   EXPECT_TRUE(t->row_starts_with(16, "HOST LINE")) << t->dump();
   EXPECT_TRUE(t->row_starts_with(kReadyRow, "READY")) << "the screen it began on stays";
   EXPECT_EQ(t->screen().mouse_mode(), VTERM_PROP_MOUSE_NONE);

@@ -67,7 +67,8 @@ void run_host_program(TerminalHost& host, const char* text) {
 
 void run_console(TerminalHost& host, Machine& machine, SharedState& state) {
   host.begin_console();
-  host.console_write("CONSOLE ON\n");
+  // Control bytes are glyphs: an escape here must not clear the screen.
+  host.console_write("CONSOLE ON \x1b[2J\x01\n");
   run_host_program(host, "HOST LINE");
   host.console_write("PRESS A KEY");
   machine.keyboard.read_key();

@@ -71,6 +71,7 @@ TEST(KeyDecoder, CharacterKeys) {
       {"UTF-8 of a CP437 letter", "\xc3\xa9", {key(0x82, 0)}},
       {"UTF-8 of a CP437 block", "\xe2\x96\x88", {key(0xDB, 0)}},
       {"UTF-8 without a CP437 glyph", "\xe2\x82\xac", {}},
+      {"UTF-8 of a control code's glyph is no key", "\xe2\x99\xaa\xe2\x86\x90", {}},
       {"a byte that is no UTF-8",
        "\xff"
        "a",

@@ -154,7 +154,9 @@ void KeyDecoder::utf8(uint8_t b, std::vector<InputEvent>& out) {
   code_point_ = (code_point_ << 6) | (b & 0x3F);
   if (--continuation_left_ > 0) return;
   state_ = State::ground;
-  if (const uint8_t ch = unicode_to_cp437(code_point_); ch != 0)
+  // The glyphs of codes below 20h (the note is 0Dh, the arrow 1Bh) would act
+  // as Enter or Escape; pasted text must not submit or cancel a field.
+  if (const uint8_t ch = unicode_to_cp437(code_point_); ch >= 0x20)
     out.emplace_back(keystroke_of_char(ch));
 }
 

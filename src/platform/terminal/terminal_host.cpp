@@ -396,8 +396,7 @@ void TerminalHost::repaint() {
 
 void TerminalHost::begin_console() {
   Impl& h = *impl_;
-  if (h.state == Impl::State::stopped || h.console_depth++ > 0) return;
-  if (h.state != Impl::State::active || h.gone) return;
+  if (h.console_depth++ > 0 || h.state != Impl::State::active || h.gone) return;
   // What the last program left goes out first; a terminal too small for it
   // still makes a console.
   h.mouse_to_enable = false;

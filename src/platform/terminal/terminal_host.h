@@ -94,7 +94,7 @@ class TerminalHost final : public Host {
   // screen a program left. Children run meanwhile (suspend, resume) come
   // back to the console as they left it. end_console() gives the terminal
   // back to the video memory: the next wait repaints it all. Pairs nest; the
-  // outermost counts. Only on a started host.
+  // outermost counts. On a host that is not active they only count.
   void begin_console();
   void end_console();
   // DOS text at the terminal's cursor: code page 437 bytes, "\n" a new line,

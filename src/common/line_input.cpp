@@ -141,20 +141,29 @@ void LineInput::move_right(Field& f) {
   place_cursor(f, ++f.i);
 }
 
+// Edits work in the buffer itself, with no copies: the buffer may hold a
+// password, and a copy would linger in freed memory.
 void LineInput::remove_at(Field& f, int index) {
-  std::string s(text());
-  if (index < static_cast<int>(s.size())) s.erase(static_cast<size_t>(index), 1);
-  set_text(s);
+  const int len = length();
+  if (index < len) {
+    for (int k = index; k < len; ++k)
+      buffer_[static_cast<size_t>(k)] = buffer_[static_cast<size_t>(k + 1)];
+    buffer_[static_cast<size_t>(len)] = '\0';
+  }
   redraw(f, true);
 }
 
 void LineInput::type_char(Field& f, char ch) {
   if (f.i >= f.max) return;
   if (f.insert) {
-    std::string s(text());
-    s.insert(static_cast<size_t>(f.i), 1, ' ');
-    if (static_cast<int>(s.size()) > f.max) s.resize(static_cast<size_t>(f.max));
-    set_text(s);
+    // Everything from the cursor moves one cell right; what passes the
+    // field's length is lost.
+    const int end = std::min(length() + 1, f.max);
+    for (int k = end - 1; k > f.i; --k)
+      buffer_[static_cast<size_t>(k)] = buffer_[static_cast<size_t>(k - 1)];
+    buffer_[static_cast<size_t>(f.i)] = ' ';
+    for (int k = end; k < static_cast<int>(buffer_.size()); ++k)
+      buffer_[static_cast<size_t>(k)] = '\0';
     redraw(f, false);
   }
   buffer_[static_cast<size_t>(f.i)] = ch;

@@ -11,31 +11,10 @@
 set -u
 TQM=$1
 DIST=$2
-WORK=$(mktemp -d)
-SOCKET=tq-console-$$
-tm() { tmux -L "$SOCKET" "$@"; }
-cleanup() { tm kill-server 2>/dev/null; rm -rf "$WORK"; }
-trap cleanup EXIT
+SESSION=console
+# shellcheck source=SCRIPTDIR/../support/tmux_helpers.sh
+source "$(dirname "$0")/../support/tmux_helpers.sh"
 
-screen() { tm capture-pane -p -t console 2>/dev/null; }
-fail() {
-  echo "FAIL: $1"
-  echo "--- screen ---"
-  screen
-  exit 1
-}
-
-# Waits up to 10 s for a condition (a shell command) to hold.
-wait_until() {
-  local what=$1
-  shift
-  for _ in $(seq 1 200); do
-    "$@" && return 0
-    sleep 0.05
-  done
-  fail "waited for $what"
-}
-shows() { grep -qF -- "$1" <<<"$(screen)"; }
 # The screen's line numbers (from 1) that hold a text.
 lines_of() { grep -nF -- "$1" <<<"$(screen)" | cut -d: -f1 | tr '\n' ' '; }
 # The texts on consecutive lines of the screen, in their order.
@@ -57,10 +36,8 @@ on_alternate_screen() { [ "$(tm display -p -t console '#{alternate_on}')" = "$1"
 # How often the terminal was told to leave the alternate screen so far.
 screen_leaves() { grep -ao $'\e\\[?1049l' "$WORK/bytes" 2>/dev/null | wc -l; }
 
-C=$WORK/C
-mkdir -p "$C/TQMENU" "$C/WORK"
+make_installation
 cp "$DIST/TQMENU.EXE" "$DIST/TQM.CFG" "$DIST/COLORS.INF" "$DIST/TQPASS.DAT" "$C/TQMENU/"
-printf 'ECHO OFF\r\nC:\r\nCD\\TQMENU\r\ntqmenu.exe\r\ntqsys.bat\r\n' >"$C/TQM.BAT"
 printf 'Report\r\nC:\\WORK\\REPORT.BAT\r\nEditor\r\nC:\\WORK\\EDITOR.BAT\r\n' >"$C/TQMENU/TQM.DAT"
 # printf gets its words as an argument vector: %s and \n are its own.
 printf '@ECHO OFF\r\nprintf "%%s\\n" "Line from the host program"\r\nPAUSE\r\n' >"$C/WORK/REPORT.BAT"
@@ -69,8 +46,7 @@ printf 'ECHO Back in the batch file\r\nPAUSE\r\n' >>"$C/WORK/REPORT.BAT"
 printf '@ECHO OFF\r\nprintf "\\033[?1049h\\033[2J\\033[HEDITOR SCREEN\\033[?1049l"\r\nPAUSE\r\n' \
   >"$C/WORK/EDITOR.BAT"
 
-tm new-session -d -s console -x 80 -y 25 \
-  "env TQ_DRIVES='C=$C' TQ_SOUND=off TERM=xterm-256color '$TQM'; echo TQM-ENDED \$?; sleep 60"
+start_tqm
 tm pipe-pane -o -t console "cat >>'$WORK/bytes'"
 
 wait_until "the menu" shows "F10=Exit to DOS"

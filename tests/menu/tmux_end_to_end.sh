@@ -8,45 +8,17 @@
 set -u
 TQM=$1
 DIST=$2
-WORK=$(mktemp -d)
-SOCKET=tq-e2e-$$
-tm() { tmux -L "$SOCKET" "$@"; }
-cleanup() { tm kill-server 2>/dev/null; rm -rf "$WORK"; }
-trap cleanup EXIT
+SESSION=e2e
+# shellcheck source=SCRIPTDIR/../support/tmux_helpers.sh
+source "$(dirname "$0")/../support/tmux_helpers.sh"
 
-fail() {
-  echo "FAIL: $1"
-  echo "--- screen ---"
-  tm capture-pane -p -t e2e 2>/dev/null
-  exit 1
-}
-
-# Waits up to 10 s for the screen to show (or, with "!", not to show) a text.
-wait_for() {
-  local want=$1 absent=${2:-}
-  for _ in $(seq 1 200); do
-    local screen
-    screen=$(tm capture-pane -p -t e2e 2>/dev/null)
-    if [ -z "$absent" ]; then
-      grep -qF -- "$want" <<<"$screen" && return 0
-    else
-      grep -qF -- "$want" <<<"$screen" || return 0
-    fi
-    sleep 0.05
-  done
-  fail "waited for ${absent:+no }'$want'"
-}
-
-C=$WORK/C
-mkdir -p "$C/TQMENU" "$C/WORK"
+make_installation
 cp "$DIST/TQMENU.EXE" "$DIST/TQM.CFG" "$DIST/COLORS.INF" "$DIST/TQPASS.DAT" "$C/TQMENU/"
-printf 'ECHO OFF\r\nC:\r\nCD\\TQMENU\r\ntqmenu.exe\r\ntqsys.bat\r\n' >"$C/TQM.BAT"
 printf 'Hello\r\nC:\\WORK\\HELLO.BAT\r\nGames\r\n*\r\n' >"$C/TQMENU/TQM.DAT"
 printf 'Inside the games\r\nC:\\WORK\\HELLO.BAT\r\n' >"$C/TQMENU/MENU1.DAT"
 printf '@ECHO OFF\r\nECHO Hello from the batch file\r\nPAUSE\r\n' >"$C/WORK/HELLO.BAT"
 
-tm new-session -d -s e2e -x 80 -y 25 \
-  "env TQ_DRIVES='C=$C' TQ_SOUND=off TERM=xterm-256color '$TQM'; echo TQM-ENDED \$?; sleep 60"
+start_tqm
 
 wait_for "TQ MENU Version 2.50"
 wait_for "F10=Exit to DOS"

@@ -12,38 +12,9 @@ export LC_ALL=C.UTF-8
 TQM=$1
 DIST=$2
 MAKE_PASSWORDS=$3
-WORK=$(mktemp -d)
-SOCKET=tq-keys-$$
-tm() { tmux -L "$SOCKET" "$@"; }
-cleanup() { tm kill-server 2>/dev/null; rm -rf "$WORK"; }
-trap cleanup EXIT
-
-screen() { tm capture-pane -p -t e2e 2>/dev/null; }
-
-fail() {
-  echo "FAIL: $1"
-  echo "--- screen ---"
-  screen
-  exit 1
-}
-
-# Waits up to `seconds` (10 unless given) for the screen to show (or, with
-# "absent", not to show) a text.
-wait_for() {
-  local want=$1 absent=${2:-} seconds=${3:-10}
-  local rounds=$((seconds * 20))
-  for _ in $(seq 1 "$rounds"); do
-    local now
-    now=$(screen)
-    if [ "$absent" != absent ]; then
-      grep -qF -- "$want" <<<"$now" && return 0
-    else
-      grep -qF -- "$want" <<<"$now" || return 0
-    fi
-    sleep 0.05
-  done
-  fail "waited for ${absent:+no }'$want'"
-}
+SESSION=e2e
+# shellcheck source=SCRIPTDIR/../support/tmux_helpers.sh
+source "$(dirname "$0")/../support/tmux_helpers.sh"
 
 # The two cells of the countdown's number: row 10, columns 39 and 40
 # (characters, not bytes: the frame around them is UTF-8).
@@ -53,19 +24,17 @@ countdown_cells() {
   printf '%s' "${row:38:2}"
 }
 
-C=$WORK/C
-mkdir -p "$C/TQMENU" "$C/WORK"
+make_installation
 for f in TQMENU.EXE READ.EXE TIMER.EXE TQMENU.DOC TQM.CFG COLORS.INF; do
   cp "$DIST/$f" "$C/TQMENU/" || fail "no $f in $DIST"
 done
 "$MAKE_PASSWORDS" "$C/TQMENU/TQPASS.DAT" "" "Swordfish" "" "" || fail "make_password_file"
 [ "$(stat -c %a "$C/TQMENU/TQPASS.DAT")" = 600 ] || fail "TQPASS.DAT is not for its owner only"
-printf 'ECHO OFF\r\nC:\r\nCD\\TQMENU\r\ntqmenu.exe\r\ntqsys.bat\r\n' >"$C/TQM.BAT"
 printf 'Locked away\r\nC:\\WORK\\HELLO.BAT;\r\n' >"$C/TQMENU/TQM.DAT"
 printf '@ECHO OFF\r\nECHO Hello from the batch file\r\nPAUSE\r\n' >"$C/WORK/HELLO.BAT"
 
-tm new-session -d -s e2e -x 80 -y 25 \
-  "env TQ_DRIVES='C=$C' TQ_SOUND=off TERM=xterm-256color '$TQM' 2>'$WORK/stderr'; echo TQM-ENDED \$?; sleep 60"
+TQM_STDERR=$WORK/stderr
+start_tqm
 
 wait_for "TQ MENU Version 2.50"
 wait_for "Locked away"

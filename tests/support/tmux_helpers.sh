@@ -1,0 +1,77 @@
+# shellcheck shell=bash
+# The rig of the scripts that run tqm in a real terminal: a tmux server of
+# their own, a work folder, both gone when the script ends, a hand-made C:
+# drive and waiting for what the screen shows. A script sets TQM (the tqm to
+# run) and SESSION (its tmux session's name), then sources this file.
+#
+# Gives WORK, C (the drive's folder, after make_installation), tm (tmux on the
+# script's own server), screen, shows, fail, wait_until, wait_for,
+# make_installation and start_tqm.
+
+WORK=$(mktemp -d)
+SOCKET=tq-$SESSION-$$
+tm() { tmux -L "$SOCKET" "$@"; }
+cleanup() { tm kill-server 2>/dev/null; rm -rf "$WORK"; }
+trap cleanup EXIT
+
+screen() { tm capture-pane -p -t "$SESSION" 2>/dev/null; }
+shows() { grep -qF -- "$1" <<<"$(screen)"; }
+
+fail() {
+  echo "FAIL: $1"
+  echo "--- screen ---"
+  screen
+  exit 1
+}
+
+# Polls `rounds` times, 50 ms apart, for a condition (a shell command) to
+# hold; fails with "waited for <what>" when it never does.
+poll_until() {
+  local rounds=$1 what=$2
+  shift 2
+  for _ in $(seq 1 "$rounds"); do
+    "$@" && return 0
+    sleep 0.05
+  done
+  fail "waited for $what"
+}
+
+# Waits up to 10 s for a condition (a shell command) to hold.
+#   wait_until <what> <command...>
+wait_until() {
+  local what=$1
+  shift
+  poll_until 200 "$what" "$@"
+}
+
+# Waits up to `seconds` (10 unless given) for the screen to show (or, with
+# "absent", not to show) a text.
+#   wait_for <text> [absent] [seconds]
+wait_for() {
+  local want=$1 absent=${2:-} seconds=${3:-10}
+  local rounds=$((seconds * 20))
+  if [ "$absent" != absent ]; then
+    poll_until "$rounds" "'$want'" shows "$want"
+  else
+    poll_until "$rounds" "no '$want'" not_shows "$want"
+  fi
+}
+not_shows() { ! shows "$1"; }
+
+# C: in $WORK/C with its TQMENU and WORK folders and the TQM.BAT that starts
+# the menu; the script copies the programs and writes the menus.
+make_installation() {
+  C=$WORK/C
+  mkdir -p "$C/TQMENU" "$C/WORK"
+  printf 'ECHO OFF\r\nC:\r\nCD\\TQMENU\r\ntqmenu.exe\r\ntqsys.bat\r\n' >"$C/TQM.BAT"
+}
+
+# Starts tqm over C: in an 80x25 session; the session stays after it ends,
+# with "TQM-ENDED <exit status>" on its screen. tqm's standard error goes to
+# the file TQM_STDERR names when the script sets it, else to the screen.
+start_tqm() {
+  local redirect=""
+  [ -n "${TQM_STDERR:-}" ] && redirect=" 2>'$TQM_STDERR'"
+  tm new-session -d -s "$SESSION" -x 80 -y 25 \
+    "env TQ_DRIVES='C=$C' TQ_SOUND=off TERM=xterm-256color '$TQM'$redirect; echo TQM-ENDED \$?; sleep 60"
+}

@@ -86,9 +86,13 @@ uint8_t TextScreen::get_attr(int x, int y) const {
   return machine_->video.attr_at(x, y);
 }
 
-void TextScreen::open_box(int left, int top, int right, int bottom, uint8_t attr) {
+void TextScreen::blank_area(int left, int top, int right, int bottom, uint8_t attr) {
   for (int y = top; y <= bottom; ++y)
     for (int x = left; x <= right; ++x) machine_->video.set_cell(x, y, 0, attr);
+}
+
+void TextScreen::open_box(int left, int top, int right, int bottom, uint8_t attr) {
+  blank_area(left, top, right, bottom, attr);
   box_ = {left, top, right, bottom, attr};
   machine_->console.set_text_attr(attr);
 }

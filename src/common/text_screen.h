@@ -69,9 +69,12 @@ class TextScreen {
   uint8_t get_attr(int x, int y) const;
 
   // --- areas and frames
-  // Blank cells of a box hold character 0, not a space, so that reading a
-  // cell back tells whether anything was written there. The rectangle becomes
-  // the current box and the attribute the console's text attribute.
+  // Blank cells hold character 0, not a space, so that reading a cell back
+  // tells whether anything was written there. Edges are included; the
+  // current box and the console's text attribute stay as they are.
+  void blank_area(int left, int top, int right, int bottom, uint8_t attr);
+  // Blanks the rectangle like blank_area; it becomes the current box and the
+  // attribute the console's text attribute.
   void open_box(int left, int top, int right, int bottom, uint8_t attr);
   // Style 1 single line, style 2 double line, any other style draws nothing.
   // The corners are written last.

@@ -23,19 +23,12 @@ void MenuProgram::ask_command_options() {
   auto& con = machine_->console;
   con.window(1, 1, platform::kScreenColumns, platform::kScreenRows);
   screen_.save_area(1, 15, 80, 20, kOptionsSaveSlot);
-  for (int y = 15; y <= 19; ++y) {
-    for (int x = 1; x <= 79; ++x) {
-      screen_.put_char(x, y, 0);
-      screen_.put_attr(x, y, 0x1F);
-    }
-  }
+  screen_.blank_area(1, 15, 79, 19, 0x1F);
   screen_.draw_frame(1, 15, 80, 20, 0x1E, 2);
   con.set_text_attr(0x1F);
   con.gotoxy(26, 17);
   con.write("Enter command line options: ");
-  for (int x = 3; x < 3 + kOptionsLength; ++x) screen_.put_attr(x, 18, 0x4F);
-  con.set_text_attr(0x4F);
-  con.gotoxy(3, 18);
+  open_input_field(3, 18, kOptionsLength);
   // Escape in the field goes to the menu screen: nothing is started.
   input_.input_line(kOptionsLength, true, common::Echo::plain);
   state_.command_options = input_.text();

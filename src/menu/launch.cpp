@@ -81,12 +81,7 @@ void MenuProgram::refuse_start() {
 void MenuProgram::show_loading_notice(std::string_view title) {
   // The main colours, also for an entry of a submenu.
   const formats::ColorSet& main = state_.colors.main;
-  for (int y = kNoticeTop; y < kNoticeBottom; ++y) {
-    for (int x = kNoticeLeft; x < kNoticeRight; ++x) {
-      screen_.put_char(x, y, 0);
-      screen_.put_attr(x, y, main.menu_color);
-    }
-  }
+  screen_.blank_area(kNoticeLeft, kNoticeTop, kNoticeRight - 1, kNoticeBottom - 1, main.menu_color);
   screen_.draw_frame(kNoticeLeft, kNoticeTop, kNoticeRight, kNoticeBottom, main.border_color, 1);
   const std::string text = " Now Loading " + std::string(title) + " ";
   // The title's bytes go into the cells as they are, like the menu's titles.

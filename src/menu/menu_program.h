@@ -70,6 +70,9 @@ class MenuProgram {
   uint8_t title_color(int slot) const;
   void highlight_on(GridPosition p);
   void highlight_off(GridPosition p);
+  // The red field of `length` cells from (x, y) that a box over the menu
+  // types into; the console's cursor and text attribute are set for it.
+  void open_input_field(int x, int y, int length);
 
   // --- the main loop
   [[noreturn]] void main_loop();

@@ -18,6 +18,8 @@ constexpr Rect kMenuBox{5, 4, 75, 21};
 // The shadow lies two columns right of the box and one row below it.
 constexpr Rect kShadow{7, 5, 77, 22};
 constexpr int kSeparatorRow = 16;
+// The fields of the boxes over the menu: bright white on red.
+constexpr uint8_t kInputFieldColor = 0x4F;
 
 // The ends of the separator line by border type, so that it meets the frame.
 // A border type without a frame gets the plain line.
@@ -80,12 +82,7 @@ void MenuProgram::draw_menu_screen() {
       if (x > kMenuBox.right || y > kMenuBox.bottom) screen_.put_attr(x, y, set.shadow_color);
   // Blank cells hold character 0, so that the main loop can tell an empty
   // grid position from a title by its first cell.
-  for (int y = kMenuBox.top; y <= kMenuBox.bottom; ++y) {
-    for (int x = kMenuBox.left; x <= kMenuBox.right; ++x) {
-      screen_.put_char(x, y, 0);
-      screen_.put_attr(x, y, set.menu_color);
-    }
-  }
+  screen_.blank_area(kMenuBox.left, kMenuBox.top, kMenuBox.right, kMenuBox.bottom, set.menu_color);
   screen_.draw_frame(kMenuBox.left, kMenuBox.top, kMenuBox.right, kMenuBox.bottom, set.border_color,
                      set.border_type);
 
@@ -141,6 +138,12 @@ void MenuProgram::highlight_off(GridPosition p) {
   const auto slot = slot_at(p);
   const uint8_t color = slot ? title_color(*slot) : state_.active_colors().menu_color;
   for (int x = p.x; x < p.x + kTitleCells; ++x) screen_.put_attr(x, p.y, color);
+}
+
+void MenuProgram::open_input_field(int x, int y, int length) {
+  for (int cell = x; cell < x + length; ++cell) screen_.put_attr(cell, y, kInputFieldColor);
+  machine_->console.set_text_attr(kInputFieldColor);
+  machine_->console.gotoxy(x, y);
 }
 
 }  // namespace tq::menu

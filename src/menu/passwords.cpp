@@ -115,9 +115,7 @@ bool MenuProgram::read_password_answer(const formats::PasswordSlot& password) {
   con.set_text_attr(0x1F);
   con.gotoxy(7, 12);
   con.write("Enter your password:");
-  for (int x = 7; x < 7 + kAnswerLength; ++x) screen_.put_attr(x, 13, 0x4F);
-  con.set_text_attr(0x4F);
-  con.gotoxy(7, 13);
+  open_input_field(7, 13, kAnswerLength);
   try {
     input_.input_line(kAnswerLength, true, common::Echo::masked);
   } catch (const common::Transition&) {

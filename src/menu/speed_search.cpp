@@ -20,19 +20,12 @@ void MenuProgram::speed_search(int key) {
   auto& con = machine_->console;
   con.window(1, 1, platform::kScreenColumns, platform::kScreenRows);
   screen_.save_area(29, 1, 50, 5, kSearchSaveSlot);
-  for (int y = 1; y <= 4; ++y) {
-    for (int x = 29; x <= 49; ++x) {
-      screen_.put_char(x, y, 0);
-      screen_.put_attr(x, y, 0x07);
-    }
-  }
+  screen_.blank_area(29, 1, 49, 4, 0x07);
   screen_.draw_frame(29, 1, 49, 4, 0x0E, 1);
   con.set_text_attr(0x07);
   con.gotoxy(33, 2);
   con.write("Speed Search");
-  for (int x = kFieldX; x < kFieldX + kSearchLength; ++x) screen_.put_attr(x, kFieldY, 0x4F);
-  con.set_text_attr(0x4F);
-  con.gotoxy(kFieldX, kFieldY);
+  open_input_field(kFieldX, kFieldY, kSearchLength);
 
   // The key's low byte is the first character: an extended key gives its
   // scan code (Home, 47h, gives "G"). Escape in the field redraws the menu.

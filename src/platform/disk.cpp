@@ -109,11 +109,9 @@ std::optional<std::string> Disk::host_path(std::string_view dos_path) {
   if (!resolved) resolved = impl_->resolve(dos_path, PathTarget::directory);
   if (!resolved) return std::nullopt;
   std::optional<std::string> found;
-  impl_->with_retry(resolved.value.drive, false, [&] {
-    Location at;
-    const DosError e = impl_->locate(resolved.value, at);
-    if (e == DosError::none && (at.is_root() || at.entry)) found = at.host_path();
-    return e;
+  impl_->with_location(resolved.value, false, [&](Location& at) {
+    if (at.is_root() || at.entry) found = at.host_path();
+    return DosError::none;
   });
   return found;
 }

@@ -16,9 +16,7 @@ bool stat_entry(HostFs& host, const Location& at, HostStat& st) {
 DosError Disk::change_directory(std::string_view path) {
   const auto resolved = impl_->resolve(path, PathTarget::directory);
   if (!resolved) return resolved.error;
-  return impl_->with_retry(resolved.value.drive, false, [&] {
-    Location at;
-    if (const DosError e = impl_->locate(resolved.value, at); e != DosError::none) return e;
+  return impl_->with_location(resolved.value, false, [&](Location& at) {
     if (!at.is_root()) {
       HostStat st;
       if (!stat_entry(*impl_->host, at, st) || !st.is_directory) return DosError::path_not_found;
@@ -32,9 +30,7 @@ DosError Disk::change_directory(std::string_view path) {
 DosError Disk::make_directory(std::string_view path) {
   const auto resolved = impl_->resolve(path, PathTarget::directory);
   if (!resolved) return resolved.error;
-  return impl_->with_retry(resolved.value.drive, true, [&] {
-    Location at;
-    if (const DosError e = impl_->locate(resolved.value, at); e != DosError::none) return e;
+  return impl_->with_location(resolved.value, true, [&](Location& at) {
     if (at.is_root() || at.entry) return DosError::access_denied;
     if (const DosError e = impl_->check_folder_writable(at.folder); e != DosError::none) return e;
     const HostError e = impl_->host->make_directory(at.host_path());
@@ -46,9 +42,7 @@ DosError Disk::make_directory(std::string_view path) {
 DosError Disk::remove_directory(std::string_view path) {
   const auto resolved = impl_->resolve(path, PathTarget::directory);
   if (!resolved) return resolved.error;
-  return impl_->with_retry(resolved.value.drive, true, [&] {
-    Location at;
-    if (const DosError e = impl_->locate(resolved.value, at); e != DosError::none) return e;
+  return impl_->with_location(resolved.value, true, [&](Location& at) {
     if (at.is_root()) return DosError::access_denied;
     HostStat st;
     if (!stat_entry(*impl_->host, at, st) || !st.is_directory) return DosError::path_not_found;
@@ -64,9 +58,7 @@ DosError Disk::remove_directory(std::string_view path) {
 DosError Disk::remove(std::string_view path) {
   const auto resolved = impl_->resolve(path, PathTarget::file);
   if (!resolved) return resolved.error;
-  return impl_->with_retry(resolved.value.drive, true, [&] {
-    Location at;
-    if (const DosError e = impl_->locate(resolved.value, at); e != DosError::none) return e;
+  return impl_->with_location(resolved.value, true, [&](Location& at) {
     HostStat st;
     if (!stat_entry(*impl_->host, at, st)) return DosError::file_not_found;
     if (st.is_directory || !st.writable) return DosError::access_denied;
@@ -102,11 +94,9 @@ bool Disk::exists(std::string_view path) {
   const auto resolved = impl_->resolve(path, PathTarget::file);
   if (!resolved) return false;
   bool found = false;
-  impl_->with_retry(resolved.value.drive, false, [&] {
-    Location at;
-    const DosError e = impl_->locate(resolved.value, at);
-    found = e == DosError::none && at.entry.has_value();
-    return e;
+  impl_->with_location(resolved.value, false, [&](Location& at) {
+    found = at.entry.has_value();
+    return DosError::none;
   });
   return found;
 }

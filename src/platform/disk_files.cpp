@@ -129,9 +129,7 @@ DosResult<int> Disk::open(std::string_view path, OpenMode mode, FileMode file_mo
   if (!resolved) return failed<int>(resolved.error);
   const bool writing = mode != OpenMode::read;
   DosResult<int> out;
-  out.error = impl_->with_retry(resolved.value.drive, writing, [&] {
-    Location at;
-    if (const DosError e = impl_->locate(resolved.value, at); e != DosError::none) return e;
+  out.error = impl_->with_location(resolved.value, writing, [&](Location& at) {
     if (!at.entry) return DosError::file_not_found;
     HostStat st;
     const std::string host_path = at.host_path();
@@ -158,9 +156,7 @@ DosResult<int> Disk::create(std::string_view path, FileMode file_mode) {
   const auto resolved = impl_->resolve(path, PathTarget::file);
   if (!resolved) return failed<int>(resolved.error);
   DosResult<int> out;
-  out.error = impl_->with_retry(resolved.value.drive, true, [&] {
-    Location at;
-    if (const DosError e = impl_->locate(resolved.value, at); e != DosError::none) return e;
+  out.error = impl_->with_location(resolved.value, true, [&](Location& at) {
     OpenFile f;
     f.final_path = at.host_path();
     f.folder = at.folder;

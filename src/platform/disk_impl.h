@@ -94,6 +94,10 @@ struct Disk::Impl {
   // Walks the path's folders on the host and finds its last part. Fails with
   // path_not_found when a folder on the way is missing.
   DosError locate(const DosPath& path, Location& out) const;
+  // Locates `path` and runs `op(Location&)` there, both again while
+  // with_retry asks; a failed look-up is the result and `op` is not run.
+  template <typename Op>
+  DosError with_location(const DosPath& path, bool writing, Op&& op);
   // The DOS path of `target`, a host path at or under the drive's `root`
   // (both normalized alike), when every part on the way has a short name.
   std::optional<std::string> dos_path_under(int drive_number, const std::string& root,
@@ -118,6 +122,15 @@ DosError Disk::Impl::with_retry(int drive_number, bool writing, Op&& op) {
     const DosError error = op();
     if (!ask_retry(error, drive_number, writing)) return error;
   }
+}
+
+template <typename Op>
+DosError Disk::Impl::with_location(const DosPath& path, bool writing, Op&& op) {
+  return with_retry(path.drive, writing, [&] {
+    Location at;
+    if (const DosError e = locate(path, at); e != DosError::none) return e;
+    return op(at);
+  });
 }
 
 }  // namespace tq::platform

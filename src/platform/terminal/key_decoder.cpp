@@ -198,27 +198,26 @@ void KeyDecoder::csi(uint8_t b, std::vector<InputEvent>& out) {
     seq_ += 'M';
     return;
   }
-  if (is_param_byte(b)) {
-    seq_ += static_cast<char>(b);
-    if (seq_.size() > kLongestSequence) state_ = State::skip;
-    return;
-  }
-  if (!is_final_byte(b)) return abandon(b, out);
-  seq_ += static_cast<char>(b);
-  state_ = State::ground;
-  finish_csi(out);
+  if (collect(b, is_param_byte(b), out)) finish_csi(out);
 }
 
 void KeyDecoder::ss3(uint8_t b, std::vector<InputEvent>& out) {
-  if (b >= 0x30 && b <= 0x3F) {
+  if (collect(b, b >= 0x30 && b <= 0x3F, out)) finish_ss3(out);
+}
+
+bool KeyDecoder::collect(uint8_t b, bool is_parameter, std::vector<InputEvent>& out) {
+  if (is_parameter) {
     seq_ += static_cast<char>(b);
     if (seq_.size() > kLongestSequence) state_ = State::skip;
-    return;
+    return false;
   }
-  if (!is_final_byte(b)) return abandon(b, out);
+  if (!is_final_byte(b)) {
+    abandon(b, out);
+    return false;
+  }
   seq_ += static_cast<char>(b);
   state_ = State::ground;
-  finish_ss3(out);
+  return true;
 }
 
 void KeyDecoder::abandon(uint8_t b, std::vector<InputEvent>& out) {

@@ -53,6 +53,10 @@ class KeyDecoder {
   void utf8(uint8_t b, std::vector<InputEvent>& out);
   // Drops the sequence so far and handles `b` afresh.
   void abandon(uint8_t b, std::vector<InputEvent>& out);
+  // One byte of a CSI or SS3 sequence: a parameter byte is kept (a sequence
+  // grown too long is skipped to its end), a final byte completes it, any
+  // other byte abandons it. True when the sequence is complete.
+  bool collect(uint8_t b, bool is_parameter, std::vector<InputEvent>& out);
   // Pre: seq_ holds a whole sequence, ESC to final byte.
   void finish_csi(std::vector<InputEvent>& out);
   void finish_ss3(std::vector<InputEvent>& out);

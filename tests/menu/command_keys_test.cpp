@@ -133,12 +133,10 @@ TEST(OptionsBox, TheRunPasswordComesAfterTheOptions) {
 
 // Setup as a fake child: installed in C:\TQMENU, doing `change` to the files.
 void install_setup(MenuRig& r, std::function<void(platform::Machine&)> change = {}) {
-  r.rig.put_file("TQMENU/SETUP.EXE", "");
-  r.exec.add_program("C:\\TQMENU\\SETUP.EXE",
-                     [change](platform::Machine& m, const std::vector<std::string>&) {
-                       if (change) change(m);
-                       return 7;  // no caller looks at it
-                     });
+  r.install_program("SETUP.EXE", [change](platform::Machine& m, const std::vector<std::string>&) {
+    if (change) change(m);
+    return 7;  // no caller looks at it
+  });
 }
 
 TEST(Setup, ASetupThatCannotBeStartedSoundsALowToneAndTheMenuGoesOn) {
@@ -257,8 +255,7 @@ TEST(Documentation, F2ShowsTheGuideInReadExeAndTheMenuComesBack) {
   MenuRig r;
   r.main_menu(kEntries);
   r.put("TQMENU.DOC", "The guide's first line\r\n");
-  r.rig.put_file("TQMENU/READ.EXE", "");
-  r.exec.add_program("C:\\TQMENU\\READ.EXE", read::run_read_program);
+  r.install_program("READ.EXE", read::run_read_program);
   r.host.press("F2");
   EXPECT_TRUE(r.run());
   EXPECT_NE(r.dump().find("The guide's first line"), std::string::npos) << r.dump();
@@ -270,8 +267,7 @@ TEST(Documentation, F2ShowsTheGuideInReadExeAndTheMenuComesBack) {
   MenuRig back;
   back.main_menu(kEntries);
   back.put("TQMENU.DOC", "The guide's first line\r\n");
-  back.rig.put_file("TQMENU/READ.EXE", "");
-  back.exec.add_program("C:\\TQMENU\\READ.EXE", read::run_read_program);
+  back.install_program("READ.EXE", read::run_read_program);
   back.host.keys({"Down", "F2", "Escape"});
   EXPECT_TRUE(back.run());
   EXPECT_EQ(back.text(26, 17, 24), "   TQ MENU Version 2.50 ") << back.dump();

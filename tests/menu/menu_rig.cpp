@@ -15,6 +15,11 @@ void MenuRig::put(std::string_view name, std::string_view bytes) const {
   rig.put_file("TQMENU/" + std::string(name), bytes);
 }
 
+void MenuRig::install_program(std::string_view exe_name, platform::sim::SimProgram program) {
+  put(exe_name, "");
+  exec.add_program("C:\\TQMENU\\" + std::string(exe_name), std::move(program));
+}
+
 void MenuRig::menu_file(std::string_view name, const Entries& entries) const {
   std::string bytes;
   for (const auto& [title, command] : entries) bytes += title + "\r\n" + command + "\r\n";

@@ -45,6 +45,9 @@ class MenuRig {
 
   // A file in C:\TQMENU, bytes as given.
   void put(std::string_view name, std::string_view bytes) const;
+  // An outside program of the installation: an empty `exe_name` in
+  // C:\TQMENU (SETUP.EXE, READ.EXE) that the sim machine runs as `program`.
+  void install_program(std::string_view exe_name, platform::sim::SimProgram program);
   // A menu file in C:\TQMENU (TQM.DAT, MENU3.DAT), CR LF line ends.
   void menu_file(std::string_view name, const Entries& entries) const;
   void main_menu(const Entries& entries) const { menu_file("TQM.DAT", entries); }

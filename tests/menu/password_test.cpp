@@ -141,8 +141,7 @@ TEST(PasswordFile, AfterF1UnprotectedEntriesStartButNothingProtectedIsEverGrante
     r.write_passwords = false;
     r.main_menu({{"Word", "C:\\WP51\\WP.EXE;"}, {"Open", "C:\\OPEN.EXE"}, {"Games", "*;"}});
     r.menu_file("MENU2.DAT", {{"Inside", "C:\\IN.EXE"}});
-    r.rig.put_file("TQMENU/SETUP.EXE", "");
-    r.exec.add_program("C:\\TQMENU\\SETUP.EXE", [](platform::Machine&, const auto&) { return 0; });
+    r.install_program("SETUP.EXE", [](platform::Machine&, const auto&) { return 0; });
     r.host.press("F1");
     for (const auto& k : c.keys) r.host.press(k);
     // Nothing typed, a lock-out character (above 127, never taken by the
@@ -312,9 +311,8 @@ TEST(Prompt, ARightAnswerPutsTheScreenBack) {
     MenuRig r;
     if (with_password) r.set_password(4, "setup");
     r.main_menu(kProtected);
-    r.rig.put_file("TQMENU/SETUP.EXE", "");
     std::string seen;
-    r.exec.add_program("C:\\TQMENU\\SETUP.EXE", [&](platform::Machine&, const auto&) {
+    r.install_program("SETUP.EXE", [&](platform::Machine&, const auto&) {
       seen = r.rig.dump(10, 15);
       return 0;
     });
@@ -366,9 +364,7 @@ TEST(Prompt, EachGuardedActionAsksItsOwnPassword) {
       r.main_menu({{"Word", "C:\\WP51\\WP.EXE;"}, {"Tools", "*"}, {"Games", "*;"}});
       r.menu_file("MENU1.DAT", {{"Calc", "C:\\CALC.EXE;"}});
       r.menu_file("MENU2.DAT", {{"Inside games", "C:\\G.EXE"}});
-      r.rig.put_file("TQMENU/SETUP.EXE", "");
-      r.exec.add_program("C:\\TQMENU\\SETUP.EXE",
-                         [](platform::Machine&, const auto&) { return 0; });
+      r.install_program("SETUP.EXE", [](platform::Machine&, const auto&) { return 0; });
       for (const auto& k : c.keys) r.host.press(k);
       // The unprotected submenu asks nothing: its keys go straight on.
       r.host.type(passwords[given - 1]).press("Enter");
@@ -385,8 +381,7 @@ TEST(TimerJoke, TheCountdownRunsInTheBoxAndTheMenuComesBack) {
   MenuRig r;
   r.set_password(2, "secret");
   r.main_menu(kProtected);
-  r.rig.put_file("TQMENU/TIMER.EXE", "");
-  r.exec.add_program("C:\\TQMENU\\TIMER.EXE", [&](platform::Machine& m, const auto& args) {
+  r.install_program("TIMER.EXE", [&](platform::Machine& m, const auto& args) {
     EXPECT_EQ(r.text(29, 7, 23), "SECONDS TILL DETONATION") << "drawn before the child";
     return timer::run_timer_program(m, args);
   });
@@ -411,8 +406,7 @@ TEST(TimerJoke, TheCountdownRunsInTheBoxAndTheMenuComesBack) {
   MenuRig after;
   after.set_password(2, "secret");
   after.main_menu(kProtected);
-  after.rig.put_file("TQMENU/TIMER.EXE", "");
-  after.exec.add_program("C:\\TQMENU\\TIMER.EXE", timer::run_timer_program);
+  after.install_program("TIMER.EXE", timer::run_timer_program);
   after.host.press("Enter");
   for (int i = 0; i < 3; ++i) answer(after, "guess");
   // A key typed during the countdown is dropped; one after it closes the

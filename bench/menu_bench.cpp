@@ -9,6 +9,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <optional>
 #include <sstream>
@@ -132,8 +133,8 @@ bool measure(const std::string& tqm, const std::string& term) {
   }
   t.send("\x1b[21~");  // F10: leave for the prompt
   t.wait_for_exit();
-  std::string cleanup = "rm -rf -- " + dir;
-  (void)!std::system(cleanup.c_str());
+  std::error_code ignored;
+  std::filesystem::remove_all(dir, ignored);
   return drawn && moved && move <= kMoveTarget && idle_ok;
 }
 

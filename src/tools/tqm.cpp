@@ -69,9 +69,10 @@ void explain_install(const tq::platform::DriveMap& drives) {
   }
   std::fprintf(stderr,
                "tqm: there is no TQM.BAT in the root of drive C: (%s).\n"
-               "Install the menu system first: run SETUP.EXE (tqm --setup), choose\n"
-               "\"Install to hard drive\" and accept C:\\TQMENU or name a folder; the\n"
-               "installation writes C:\\TQM.BAT. Then type tqm again.\n",
+               "To try the menu system, type tqm --demo. To install it, put the files\n"
+               "of the build's dist folder into C:\\TQMENU with a TQM.DAT of your\n"
+               "entries, and write C:\\TQM.BAT (the README shows both); then type tqm\n"
+               "again.\n",
                c->second.c_str());
 }
 

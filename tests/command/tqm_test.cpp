@@ -139,7 +139,8 @@ TEST_F(TqmTest, SaysHowToInstallWithoutATqmBat) {
   const auto run = tqm({}, fs::path(folder.path()));
   EXPECT_EQ(run.code, 1);
   EXPECT_NE(run.err.find("no TQM.BAT in the root of drive C:"), std::string::npos) << run.err;
-  EXPECT_NE(run.err.find("Install to hard drive"), std::string::npos) << run.err;
+  EXPECT_NE(run.err.find("tqm --demo"), std::string::npos) << run.err;
+  EXPECT_NE(run.err.find("C:\\TQM.BAT"), std::string::npos) << run.err;
 }
 
 TEST_F(TqmTest, OptionsAndTheirMistakes) {

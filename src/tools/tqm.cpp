@@ -10,16 +10,19 @@
 // user's shell shows only once tqm has ended. Between two programs the
 // terminal is the interpreter's plain console: what a program printed stays,
 // and the batch files' own output (ECHO, PAUSE, messages) follows it below.
+//
+// tqm --run is one line typed at a DOS prompt in the user's own terminal:
+// the interpreter's output and the host programs' output stay in the
+// user's screen and scrollback, and a full-screen program of ours takes
+// the alternate screen only while it runs.
 
 #include <cstdio>
 #include <cstdlib>
-#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "platform/command/command_interpreter.h"
-#include "platform/cp437.h"
 #include "platform/disk.h"
 #include "platform/runtime/dos_program.h"
 #include "platform/runtime/dos_view.h"
@@ -39,8 +42,8 @@ constexpr std::string_view kUsage =
     "\n"
     "  --run \"LINE\"   run one DOS command line in the command interpreter, from\n"
     "                 the DOS path of the current folder (C:\\ when it is on no\n"
-    "                 drive); its output goes to standard output when that is\n"
-    "                 not a terminal\n"
+    "                 drive), as at a DOS prompt in this terminal; its output\n"
+    "                 goes to standard output when that is not a terminal\n"
     "  --demo [DIR]   try the menu system in a demonstration drive\n"
     "  --setup        run SETUP.EXE from the distribution folder, to install\n"
     "  --help         show this text\n"
@@ -76,42 +79,20 @@ void explain_install(const tq::platform::DriveMap& drives) {
                c->second.c_str());
 }
 
-// The text of the DOS screen down to the cursor's row, for the host
-// terminal once the screen is given back: what the line showed stays in
-// view, as it would on DOS.
-void print_screen(const tq::platform::VideoMemory& video) {
-  using tq::platform::kScreenColumns;
-  std::string text;
-  for (int row = 0; row <= video.cursor_row && row < tq::platform::kScreenRows; ++row) {
-    std::string line;
-    for (int col = 0; col < kScreenColumns; ++col)
-      line += tq::platform::cp437_to_utf8(video.cells[(row * kScreenColumns + col) * 2]);
-    while (!line.empty() && line.back() == ' ') line.pop_back();
-    text += line + "\n";
-  }
-  while (text.starts_with("\n")) text.erase(0, 1);
-  while (text.ends_with("\n\n")) text.pop_back();
-  std::fwrite(text.data(), 1, text.size(), stdout);
-}
-
 int run_line(int argc, char** argv, const std::string& line) {
-  runtime::SessionOptions options{true, "tqm"};
-  std::optional<tq::platform::VideoMemory> shown;
-  const int code =
-      runtime::run_dos_session(argc, argv, options, [&](runtime::DosSession& session, const auto&) {
-        Disk& disk = session.machine.disk();
-        if (!runtime::enter_host_folder(disk)) {
-          disk.select_drive('C' - 'A');
-          disk.change_directory("\\");
-        }
-        const auto console = session.take_console();
-        CommandInterpreter interpreter(session.machine, console.get());
-        const auto result = interpreter.run_line(line);
-        if (!session.headless) shown = session.machine.video.memory();
-        return result.loaded ? result.exit_code : 1;
-      });
-  if (shown) print_screen(*shown);
-  return code;
+  runtime::SessionOptions options{true, "tqm", true};
+  return runtime::run_dos_session(argc, argv, options,
+                                  [&](runtime::DosSession& session, const auto&) {
+                                    Disk& disk = session.machine.disk();
+                                    if (!runtime::enter_host_folder(disk)) {
+                                      disk.select_drive('C' - 'A');
+                                      disk.change_directory("\\");
+                                    }
+                                    const auto console = session.take_console();
+                                    CommandInterpreter interpreter(session.machine, console.get());
+                                    const auto result = interpreter.run_line(line);
+                                    return result.loaded ? result.exit_code : 1;
+                                  });
 }
 
 int run_loader(int argc, char** argv) {
@@ -123,7 +104,7 @@ int run_loader(int argc, char** argv) {
       return 1;
     }
   }
-  runtime::SessionOptions options{true, "tqm"};
+  runtime::SessionOptions options{true, "tqm", false};
   return runtime::run_dos_session(argc, argv, options,
                                   [](runtime::DosSession& session, const auto&) {
                                     Disk& disk = session.machine.disk();

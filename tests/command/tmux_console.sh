@@ -17,21 +17,6 @@ source "$(dirname "$0")/../support/tmux_helpers.sh"
 
 # The screen's line numbers (from 1) that hold a text.
 lines_of() { grep -nF -- "$1" <<<"$(screen)" | cut -d: -f1 | tr '\n' ' '; }
-# The texts on consecutive lines of the screen, in their order.
-stacked() {
-  local -a rows
-  mapfile -t rows <<<"$(screen)"
-  local start k
-  for ((start = 0; start + $# <= ${#rows[@]}; start++)); do
-    k=0
-    for text in "$@"; do
-      [[ ${rows[start + k]} == *"$text"* ]] || break
-      k=$((k + 1))
-    done
-    [ "$k" -eq $# ] && return 0
-  done
-  return 1
-}
 on_alternate_screen() { [ "$(tm display -p -t console '#{alternate_on}')" = "$1" ]; }
 # How often the terminal was told to leave the alternate screen so far.
 screen_leaves() { grep -ao $'\e\\[?1049l' "$WORK/bytes" 2>/dev/null | wc -l; }

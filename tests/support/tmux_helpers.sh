@@ -5,8 +5,9 @@
 # run) and SESSION (its tmux session's name), then sources this file.
 #
 # Gives WORK, C (the drive's folder, after make_installation), tm (tmux on the
-# script's own server), screen, shows, fail, wait_until, wait_for,
-# make_installation and start_tqm.
+# script's own server), screen, shows, stacked, fail, wait_until, wait_for,
+# make_installation, start_tqm, and for typing at a host shell start_shell,
+# type_line and at_prompt.
 
 WORK=$(mktemp -d)
 SOCKET=tq-$SESSION-$$
@@ -58,6 +59,23 @@ wait_for() {
 }
 not_shows() { ! shows "$1"; }
 
+# Whether the texts are on consecutive lines of the screen, in their order.
+#   stacked <text> <text>...
+stacked() {
+  local -a rows
+  mapfile -t rows <<<"$(screen)"
+  local start k
+  for ((start = 0; start + $# <= ${#rows[@]}; start++)); do
+    k=0
+    for text in "$@"; do
+      [[ ${rows[start + k]} == *"$text"* ]] || break
+      k=$((k + 1))
+    done
+    [ "$k" -eq $# ] && return 0
+  done
+  return 1
+}
+
 # C: in $WORK/C with its TQMENU and WORK folders and the TQM.BAT that starts
 # the menu; the script copies the programs and writes the menus.
 make_installation() {
@@ -75,3 +93,28 @@ start_tqm() {
   tm new-session -d -s "$SESSION" -x 80 -y 25 \
     "env TQ_DRIVES='C=$C' TQ_SOUND=off TERM=xterm-256color '$TQM'$redirect; echo TQM-ENDED \$?; sleep 60"
 }
+
+# The prompt of the shell that start_shell starts.
+PROMPT='tq$'
+
+# Starts a plain bash over C: in an 80x25 session, standing in the folder
+# given, with the prompt "tq$ ", tqm's settings in its environment and the
+# script's tqm on its PATH.
+#   start_shell <folder>
+start_shell() {
+  mkdir -p "$WORK/bin"
+  ln -sf "$TQM" "$WORK/bin/tqm"
+  tm new-session -d -s "$SESSION" -x 80 -y 25 -c "$1" \
+    "env -i HOME='$WORK' PATH='$WORK/bin':/usr/bin:/bin TERM=xterm-256color TQ_DRIVES='C=$C' \
+TQ_SOUND=off HISTFILE= PS1='$PROMPT ' bash --norc --noprofile"
+  wait_until "the shell's prompt" at_prompt
+}
+
+# Types a line at the shell and presses Enter.
+type_line() {
+  tm send-keys -t "$SESSION" -l "$1"
+  tm send-keys -t "$SESSION" Enter
+}
+
+# Whether the last line the screen shows is the shell's bare prompt.
+at_prompt() { [ "$(screen | sed '/^$/d' | tail -n 1)" = "$PROMPT" ]; }

@@ -49,13 +49,16 @@ class TerminalConsole final : public command::ConsoleMirror {
 // The terminal when standard output is one and it can be taken over, else
 // nothing (the program runs headless).
 std::unique_ptr<terminal::TerminalHost> start_terminal(VideoMemory& video,
-                                                       const std::string& name) {
+                                                       const SessionOptions& options) {
   if (!::isatty(STDOUT_FILENO)) return nullptr;
-  auto host = std::make_unique<terminal::TerminalHost>(video);
+  auto host = std::make_unique<terminal::TerminalHost>(
+      video, options.console_on_user_screen ? terminal::ScreenUse::user_console
+                                            : terminal::ScreenUse::alternate);
   try {
     host->start();
   } catch (const std::exception& e) {
-    std::fprintf(stderr, "%s: %s; running without the screen\n", name.c_str(), e.what());
+    std::fprintf(stderr, "%s: %s; running without the screen\n", options.program_name.c_str(),
+                 e.what());
     return nullptr;
   }
   return host;
@@ -74,7 +77,7 @@ int run_dos_session(int argc, char** argv, const SessionOptions& options,
       (!take_dos_view_from_environment(disk) || !stands_in_current_directory(disk)))
     enter_host_folder(disk);
 
-  auto terminal = start_terminal(page.state().video, options.program_name);
+  auto terminal = start_terminal(page.state().video, options);
   HeadlessHost headless;
   Host& host = terminal ? static_cast<Host&>(*terminal) : static_cast<Host&>(headless);
   Machine machine(host, page.state());

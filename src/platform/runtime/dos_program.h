@@ -42,6 +42,12 @@ struct SessionOptions {
   bool fresh_machine = false;
   // The name in messages on the host's standard error ("tqm").
   std::string program_name = "program";
+  // On a terminal, the session is the interpreter's console in the user's
+  // own screen and scrollback (terminal::ScreenUse::user_console) rather
+  // than the video memory on the alternate screen: for one command line
+  // typed at the host's prompt, whose full-screen programs take the
+  // alternate screen each while they run.
+  bool console_on_user_screen = false;
 };
 
 // What a session's program gets besides the machine.

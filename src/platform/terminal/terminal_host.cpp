@@ -73,7 +73,10 @@ struct TerminalHost::Impl {
   // How the host comes to take the terminal over.
   enum class Entry { start, after_child, continued };
 
-  explicit Impl(VideoMemory& memory) : video(memory) {}
+  Impl(VideoMemory& memory, ScreenUse use)
+      : video(memory),
+        own_screen(use == ScreenUse::user_console),
+        console_depth(own_screen ? 1 : 0) {}
 
   void start();
   void stop();
@@ -99,6 +102,8 @@ struct TerminalHost::Impl {
   int64_t now_ms() const;
 
   Video video;
+  // The console on the user's own screen, never the video memory.
+  const bool own_screen;
   InputSink* sink = nullptr;
   const Mouse* pointer_source = nullptr;
   State state = State::stopped;
@@ -117,7 +122,7 @@ struct TerminalHost::Impl {
   bool mouse_to_enable = false;
   bool message_shown = false;
   bool gone = false;
-  int console_depth = 0;
+  int console_depth;
   TerminalSize size;
   int escape_delay = escape_delay_ms();
   int64_t escape_deadline = 0;
@@ -135,6 +140,14 @@ void TerminalHost::Impl::start() {
   if (state == State::suspended) return resume();
   io = std::make_unique<TerminalIo>();
   caps = read_terminal_caps(io->fd());
+  if (own_screen) {
+    // The user's screen stays theirs: there is none to enter, leave or hold
+    // for a child, which takes its own alternate screen.
+    caps.enter_screen.clear();
+    caps.leave_screen.clear();
+    caps.reenter_screen.clear();
+    unsetenv(kScreenHeld);
+  }
   renderer = Renderer(caps.renderer);
   const char* held = std::getenv(kScreenHeld);
   held_by_parent = held != nullptr && std::string_view(held) == "1";
@@ -169,7 +182,7 @@ void TerminalHost::Impl::take_over(Entry entry) {
   mouse_to_enable = mouse_on && !console();
   signals->take_events();  // whatever they asked for, this repaint does
   size = io->size();
-  if (entry == Entry::start || (entry == Entry::after_child && console())) return;
+  if (entry == Entry::start || own_screen || (entry == Entry::after_child && console())) return;
   if (!console()) return draw();
   // Back from a stop: whatever the console showed is gone; the video memory
   // is the best picture of it.
@@ -219,7 +232,7 @@ void TerminalHost::Impl::suspend() {
   if (state != State::active) return;
   draw();
   give_back(true);
-  if (!held_by_parent) setenv(kScreenHeld, "1", 1);
+  if (!held_by_parent && !own_screen) setenv(kScreenHeld, "1", 1);
   state = State::suspended;
 }
 
@@ -358,7 +371,8 @@ void TerminalHost::Impl::wait(int64_t deadline_ms, WaitFor why) {
   }
 }
 
-TerminalHost::TerminalHost(VideoMemory& video) : impl_(std::make_unique<Impl>(video)) {}
+TerminalHost::TerminalHost(VideoMemory& video, ScreenUse use)
+    : impl_(std::make_unique<Impl>(video, use)) {}
 
 TerminalHost::~TerminalHost() {
   stop();

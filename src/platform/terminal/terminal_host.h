@@ -26,6 +26,13 @@
 // Between two programs the command interpreter may take the terminal as its
 // console (begin_console): a plain scrolling console rather than a picture
 // of the video memory, as the DOS prompt layer is.
+//
+// A host on the user's own screen (ScreenUse::user_console, tqm --run) is
+// only ever that console, in the user's normal screen and scrollback: it
+// never enters the alternate screen, never draws the video memory and holds
+// no screen for the programs it starts (it takes TQ_SCREEN_HELD out of the
+// environment), so that one of our full-screen programs takes the alternate
+// screen for as long as it runs and gives the user's screen back as it ends.
 #pragma once
 
 #include <cstdint>
@@ -41,11 +48,20 @@ class Mouse;
 
 namespace tq::platform::terminal {
 
+// Where the host shows the machine.
+enum class ScreenUse {
+  // The video memory on the alternate screen (held for a whole session).
+  alternate,
+  // The interpreter's console on the user's own screen, for the host's
+  // whole life: begin_console() has been called once already.
+  user_console,
+};
+
 class TerminalHost final : public Host {
  public:
   // The video memory must outlive the host; it may be shared with other
   // processes (a parent and its child programs draw on the same screen).
-  explicit TerminalHost(VideoMemory& video);
+  explicit TerminalHost(VideoMemory& video, ScreenUse use = ScreenUse::alternate);
   // Stops the host (see stop()).
   ~TerminalHost() override;
   TerminalHost(const TerminalHost&) = delete;

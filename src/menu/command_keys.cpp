@@ -39,6 +39,10 @@ void MenuProgram::ask_command_options() {
 void MenuProgram::run_setup() {
   if (!machine_->exec().run("setup.exe", {}).loaded) {
     screen_.tone(kNoSetupToneHz, kNoSetupToneMs);
+    // The menu goes on as it was: the setup password's field left its red
+    // text attribute and a visible cursor behind.
+    machine_->console.set_text_attr(state_.active_colors().menu_color);
+    screen_.cursor_off();
     return;
   }
   // Whatever setup did or returned, the settings, the passwords and the

@@ -140,15 +140,33 @@ void install_setup(MenuRig& r, std::function<void(platform::Machine&)> change = 
 }
 
 TEST(Setup, ASetupThatCannotBeStartedSoundsALowToneAndTheMenuGoesOn) {
-  for (bool file_there : {false, true}) {
-    SCOPED_TRACE(file_there ? "a SETUP.EXE that is no program" : "no SETUP.EXE");
+  struct Case {
+    std::string name;
+    bool file_there;
+    std::string password;
+  };
+  const Case cases[] = {
+      {"no SETUP.EXE", false, ""},
+      {"a SETUP.EXE that is no program", true, ""},
+      // The prompt's red field and visible cursor do not stay behind: the
+      // clock goes on in the menu colour, with no cursor.
+      {"no SETUP.EXE after the setup password", false, "key"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
     MenuRig r;
     r.main_menu(kEntries);
-    if (file_there) r.rig.put_file("TQMENU/SETUP.EXE", "junk");
-    r.host.keys({"Down", "F1", "Down"});
+    if (c.file_there) r.rig.put_file("TQMENU/SETUP.EXE", "junk");
+    if (!c.password.empty()) r.set_password(4, c.password);
+    r.host.keys({"Down", "F1"});
+    if (!c.password.empty()) r.host.type(c.password).press("Enter");
+    r.host.press("Down").pause_ms(2000);
     EXPECT_TRUE(r.run());
     EXPECT_EQ(r.host.tones(), (std::vector<ToneRecord>{{60, 300, 0}}));
     EXPECT_EQ(r.highlight(), Pos(6, 9)) << "the menu screen as it was\n" << r.dump();
+    EXPECT_EQ(r.attr_run(33, 19, 15), 0x1F);
+    EXPECT_EQ(r.attr_run(33, 20, 10), 0x1F);
+    EXPECT_EQ(r.machine.video.visible_shape(), platform::CursorShape::none);
     ASSERT_EQ(r.exec.starts().size(), 1u);
     EXPECT_EQ(r.exec.starts()[0].dos_path, "setup.exe");
     EXPECT_TRUE(r.exec.starts()[0].args.empty());

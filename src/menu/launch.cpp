@@ -76,6 +76,9 @@ void MenuProgram::launch() {
 
 void MenuProgram::refuse_start() {
   screen_.tone(kLowToneHz, kLowToneMs);
+  // The menu stays as it was, without the cursor that the options field
+  // left on.
+  screen_.cursor_off();
 }
 
 void MenuProgram::show_loading_notice(std::string_view title) {

@@ -128,6 +128,8 @@ TEST(Refused, CommandsThatNameNoProgramSoundALowToneAndStayOnTheMenu) {
        "GO.EXE",
        {"Down", "F3", "Up"},
        {6, 5}},
+      // The options field's cursor does not stay behind on the menu.
+      {"options for an empty entry", {{"", ""}}, "", {"Space", "Enter"}, {6, 5}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -142,6 +144,7 @@ TEST(Refused, CommandsThatNameNoProgramSoundALowToneAndStayOnTheMenu) {
     EXPECT_EQ(r.host.tones()[0].ms, 200);
     EXPECT_EQ(r.highlight(), c.highlight) << r.dump();
     EXPECT_EQ(r.text(26, 17, 24), "   TQ MENU Version 2.50 ");
+    EXPECT_EQ(r.machine.video.visible_shape(), platform::CursorShape::none);
   }
 }
 

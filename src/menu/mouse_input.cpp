@@ -18,7 +18,8 @@ int MenuProgram::mouse_buttons() {
 }
 
 void MenuProgram::wait_for_left_release() {
-  while (mouse_buttons() == common::kLeftButton) machine_->idle_wait_ms(10);
+  // Keys typed meanwhile stay for the main loop; they must not end the wait.
+  while (mouse_buttons() == common::kLeftButton) machine_->mouse_wait_ms(10);
 }
 
 void MenuProgram::mouse_step() {

@@ -32,8 +32,17 @@ void Machine::idle_wait() {
 }
 
 void Machine::idle_wait_ms(int ms) {
+  wait_ms(ms, true);
+}
+
+void Machine::mouse_wait_ms(int ms) {
+  wait_ms(ms, false);
+}
+
+void Machine::wait_ms(int ms, bool keys_end_the_wait) {
   host_->poll_input();
-  if (!fresh_input_ && keyboard.buffered() == 0)
+  const bool keys_waiting = keys_end_the_wait && keyboard.buffered() > 0;
+  if (!fresh_input_ && !keys_waiting)
     host_->wait(host_->monotonic_ms() + std::max(ms, 0), WaitFor::input);
   fresh_input_ = false;
 }

@@ -40,6 +40,10 @@ class Machine : private InputSink {
   void idle_wait();
   // As idle_wait, but no longer than `ms` milliseconds.
   void idle_wait_ms(int ms);
+  // As idle_wait_ms, but keys already waiting in the buffer do not end the
+  // wait: for a loop that waits on the mouse alone and leaves the keys to
+  // whoever reads them later, and so must not spin while they wait.
+  void mouse_wait_ms(int ms);
 
   // The disk and the program loader, set by whoever builds the machine (the
   // program's start-up, a test rig); both must outlive the machine. Using one
@@ -63,6 +67,9 @@ class Machine : private InputSink {
   void mouse_moved_by(int dx, int dy) override;
   void mouse_moved_to(int column, int row) override;
   void mouse_buttons_are(uint8_t mask) override;
+  // Blocks up to `ms` unless input came in since the last wait, or keys
+  // wait in the buffer and `keys_end_the_wait`.
+  void wait_ms(int ms, bool keys_end_the_wait);
 
   Host* host_;
   SharedState* state_;

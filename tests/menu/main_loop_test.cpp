@@ -144,6 +144,18 @@ TEST(MouseButtons, MotionDuringTheDoubleClickWindowStillMoves) {
   EXPECT_EQ(r.tqsys(), crlf(" ECHO OFF     \nC:\ncd\\E\nE1.EXE\nC:\ncd\\\ntqm\n"));
 }
 
+TEST(MouseButtons, AKeyTypedWhileTheButtonIsHeldWaitsForTheRelease) {
+  // The refused start waits for the release; the key typed meanwhile stays
+  // in the buffer for the main loop, and the wait does not spin on it.
+  MenuRig r;
+  r.main_menu({{"No Path", "NOPATH"}});
+  r.host.mouse_buttons(1).pause_ms(30).press("w").pause_ms(200).mouse_buttons(0);
+  bool ended = false;
+  EXPECT_NO_THROW(ended = r.run());
+  EXPECT_TRUE(ended);
+  EXPECT_EQ(r.text(33, 2, 12), "Speed Search") << "the key, after the release\n" << r.dump();
+}
+
 TEST(MouseButtons, RightButtonLeavesASubmenuOnly) {
   MenuRig r;
   r.main_menu({{"Games", "*"}, {"Word", "C:\\WP.EXE"}});

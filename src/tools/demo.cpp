@@ -96,6 +96,17 @@ bool write_bytes(const fs::path& path, const std::string& bytes) {
   return static_cast<bool>(out);
 }
 
+// A newer program from the build replaces the demo's copy in one step: the
+// copy goes beside it and is renamed over it, so a demo already running from
+// that file, or an interrupted refresh, never meets a half-written program.
+void refresh_program(const fs::path& from, const fs::path& to, std::error_code& ec) {
+  if (fs::exists(to, ec) && fs::last_write_time(from, ec) <= fs::last_write_time(to, ec)) return;
+  const fs::path beside = to.parent_path() / ("." + to.filename().string() + ".new");
+  fs::copy_file(from, beside, fs::copy_options::overwrite_existing, ec);
+  if (!ec) fs::rename(beside, to, ec);
+  if (ec) fs::remove(beside);
+}
+
 bool fail(const std::string& what) {
   std::fprintf(stderr, "tqm: %s\n", what.c_str());
   return false;
@@ -119,7 +130,7 @@ bool lay_out(const fs::path& root, const fs::path& dist) {
 
   for (const char* name : kProgramFiles) {
     if (!fs::exists(dist / name)) continue;
-    fs::copy_file(dist / name, c / "TQMENU" / name, fs::copy_options::update_existing, ec);
+    refresh_program(dist / name, c / "TQMENU" / name, ec);
     if (ec) return fail("cannot copy " + std::string(name) + ": " + ec.message());
   }
   for (const char* name : kSettingsFiles) {

@@ -411,10 +411,9 @@ void TerminalHost::repaint() {
 void TerminalHost::begin_console() {
   Impl& h = *impl_;
   if (h.console_depth++ > 0 || h.state != Impl::State::active || h.gone) return;
-  // What the last program left goes out first; a terminal too small for it
-  // still makes a console.
+  // What the last program left is on the terminal already (every wait and
+  // suspend() draw it); a terminal too small for it still makes a console.
   h.mouse_to_enable = false;
-  h.draw();
   std::string setup = h.mouse_on ? std::string(kMouseOff) : std::string();
   if (h.message_shown) setup += kClearAll;
   setup += kWrapOn;

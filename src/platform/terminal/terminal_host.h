@@ -105,12 +105,12 @@ class TerminalHost final : public Host {
   // is not reported; lines wrap at the terminal's edge; text has the
   // terminal's own colours.
   //
-  // begin_console() first draws what the video memory holds and puts the
-  // terminal's cursor at the BIOS cursor, so the console goes on from the
-  // screen a program left. Children run meanwhile (suspend, resume) come
-  // back to the console as they left it. end_console() gives the terminal
-  // back to the video memory: the next wait repaints it all. Pairs nest; the
-  // outermost counts. On a host that is not active they only count.
+  // begin_console() puts the terminal's cursor at the BIOS cursor, so the
+  // console goes on from the screen a program left (its last frame is on the
+  // terminal already: every wait and suspend() draw it). Children run meanwhile (suspend, resume)
+  // come back to the console as they left it. end_console() gives the terminal back to the video
+  // memory: the next wait repaints it all. Pairs nest; the outermost counts. On a host that is not
+  // active they only count.
   void begin_console();
   void end_console();
   // DOS text at the terminal's cursor: code page 437 bytes, "\n" a new line,

@@ -16,8 +16,8 @@
 #include <string_view>
 
 #include "fuzz_check.h"
-#include "platform/dos_path.h"
-#include "platform/short_names.h"
+#include "platform/disk/dos_path.h"
+#include "platform/disk/short_names.h"
 
 using namespace tq::platform;
 

@@ -17,7 +17,7 @@
 #include <vector>
 
 #include "fuzz_check.h"
-#include "platform/short_names.h"
+#include "platform/disk/short_names.h"
 
 using namespace tq::platform;
 

@@ -1,6 +1,6 @@
 // The options box of Space and F5, setup on F1 and the documentation on F2.
 #include "menu/menu_program.h"
-#include "platform/exec.h"
+#include "platform/exec/exec.h"
 
 namespace tq::menu {
 

@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "menu/menu_program.h"
-#include "platform/disk.h"
-#include "platform/exec.h"
+#include "platform/disk/disk.h"
+#include "platform/exec/exec.h"
 
 namespace tq::menu {
 

@@ -8,7 +8,7 @@
 #include "formats/menu_config.h"
 #include "formats/menu_file.h"
 #include "menu/menu_program.h"
-#include "platform/disk.h"
+#include "platform/disk/disk.h"
 
 namespace tq::menu {
 

@@ -7,8 +7,8 @@
 #include "common/transition.h"
 #include "menu/matching.h"
 #include "menu/menu_program.h"
-#include "platform/disk.h"
-#include "platform/exec.h"
+#include "platform/disk/disk.h"
+#include "platform/exec/exec.h"
 #include "platform/keys.h"
 
 namespace tq::menu {

@@ -3,8 +3,8 @@
 
 #include "common/transition.h"
 #include "menu/menu_program.h"
-#include "platform/disk.h"
-#include "platform/exec.h"
+#include "platform/disk/disk.h"
+#include "platform/exec/exec.h"
 
 namespace tq::menu {
 

@@ -2,7 +2,7 @@
 // menu program has ended.
 #include "formats/bytes.h"
 #include "menu/menu_program.h"
-#include "platform/disk.h"
+#include "platform/disk/disk.h"
 
 namespace tq::menu {
 

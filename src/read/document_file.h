@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "platform/disk.h"
+#include "platform/disk/disk.h"
 
 namespace tq::read {
 

@@ -4,7 +4,7 @@
 #include <array>
 #include <cstdint>
 
-#include "platform/disk.h"
+#include "platform/disk/disk.h"
 #include "platform/keys.h"
 #include "read/document.h"
 #include "read/document_file.h"

@@ -23,7 +23,7 @@
 #include <vector>
 
 #include "platform/command/command_interpreter.h"
-#include "platform/disk.h"
+#include "platform/disk/disk.h"
 #include "platform/runtime/dos_program.h"
 #include "platform/runtime/dos_view.h"
 #include "tools/demo.h"

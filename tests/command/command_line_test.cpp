@@ -8,7 +8,7 @@
 
 #include "platform/command/internal_commands.h"
 #include "platform/command/program_search.h"
-#include "platform/exec.h"
+#include "platform/exec/exec.h"
 
 namespace tq::platform::command {
 namespace {

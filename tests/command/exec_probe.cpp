@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/disk.h"
+#include "platform/disk/disk.h"
 #include "platform/machine.h"
 #include "platform/runtime/dos_program.h"
 

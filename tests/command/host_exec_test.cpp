@@ -1,7 +1,7 @@
 // The host loader with real processes: a probe program of ours installed on
 // a temporary drive, host programs found on the host's PATH, files that
 // cannot be loaded.
-#include "platform/host_exec.h"
+#include "platform/exec/host_exec.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "platform/command/command_interpreter.h"
-#include "platform/disk.h"
+#include "platform/disk/disk.h"
 #include "platform/machine.h"
 #include "platform/shared_page.h"
 #include "platform/sim/sim_disk_rig.h"

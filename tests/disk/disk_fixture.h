@@ -16,8 +16,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/disk.h"
-#include "platform/host_dir.h"
+#include "platform/disk/disk.h"
+#include "platform/disk/host_dir.h"
 
 namespace tq::platform {
 

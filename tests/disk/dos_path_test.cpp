@@ -1,4 +1,4 @@
-#include "platform/dos_path.h"
+#include "platform/disk/dos_path.h"
 
 #include <gtest/gtest.h>
 

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "disk_fixture.h"
-#include "platform/disk_text_mode.h"
+#include "platform/disk/disk_text_mode.h"
 
 namespace tq::platform {
 namespace {

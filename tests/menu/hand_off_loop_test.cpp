@@ -5,7 +5,7 @@
 
 #include "menu/menu_program.h"
 #include "menu_rig.h"
-#include "platform/disk.h"
+#include "platform/disk/disk.h"
 
 namespace tq::menu::tests {
 namespace {

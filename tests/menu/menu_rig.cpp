@@ -5,7 +5,7 @@
 #include "formats/bytes.h"
 #include "menu/grid.h"
 #include "menu/menu_program.h"
-#include "platform/disk.h"
+#include "platform/disk/disk.h"
 
 namespace tq::menu::tests {
 

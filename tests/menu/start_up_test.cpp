@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "menu_rig.h"
-#include "platform/disk.h"
+#include "platform/disk/disk.h"
 
 namespace tq::menu::tests {
 namespace {

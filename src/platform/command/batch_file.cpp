@@ -2,7 +2,7 @@
 
 #include <array>
 
-#include "platform/disk.h"
+#include "platform/disk/disk.h"
 
 namespace tq::platform::command {
 

@@ -5,7 +5,7 @@
 #include "platform/command/console_input.h"
 #include "platform/command/internal_commands.h"
 #include "platform/command/program_search.h"
-#include "platform/disk.h"
+#include "platform/disk/disk.h"
 #include "platform/machine.h"
 
 namespace tq::platform::command {

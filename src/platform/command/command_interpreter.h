@@ -21,7 +21,7 @@
 #include <vector>
 
 #include "platform/command/console_mirror.h"
-#include "platform/exec.h"
+#include "platform/exec/exec.h"
 
 namespace tq::platform {
 class Machine;

@@ -3,8 +3,8 @@
 #include <array>
 
 #include "platform/command/command_line.h"
-#include "platform/disk.h"
-#include "platform/exec.h"
+#include "platform/disk/disk.h"
+#include "platform/exec/exec.h"
 
 namespace tq::platform::command {
 

@@ -8,8 +8,8 @@
 #include <memory>
 #include <optional>
 
-#include "platform/disk.h"
-#include "platform/host_exec.h"
+#include "platform/disk/disk.h"
+#include "platform/exec/host_exec.h"
 #include "platform/runtime/dos_view.h"
 #include "platform/runtime/headless_host.h"
 #include "platform/runtime/own_path.h"

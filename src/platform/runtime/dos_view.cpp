@@ -6,8 +6,8 @@
 #include <cstdlib>
 #include <string_view>
 
-#include "platform/disk.h"
-#include "platform/host_exec.h"
+#include "platform/disk/disk.h"
+#include "platform/exec/host_exec.h"
 
 namespace tq::platform::runtime {
 

@@ -7,8 +7,8 @@
 #include <cstdlib>
 
 #include "platform/command/command_line.h"
-#include "platform/disk.h"
-#include "platform/host_exec.h"
+#include "platform/disk/disk.h"
+#include "platform/exec/host_exec.h"
 
 namespace tq::platform::runtime {
 

@@ -8,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-#include "platform/disk.h"
+#include "platform/disk/disk.h"
 #include "platform/machine.h"
 #include "platform/sim/screen_dump.h"
 #include "platform/sim/sim_exec.h"

@@ -2,7 +2,7 @@
 
 #include "platform/command/command_interpreter.h"
 #include "platform/command/command_line.h"
-#include "platform/disk.h"
+#include "platform/disk/disk.h"
 #include "platform/machine.h"
 
 namespace tq::platform::sim {

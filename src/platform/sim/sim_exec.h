@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/exec.h"
+#include "platform/exec/exec.h"
 
 namespace tq::platform {
 class Machine;

@@ -10,9 +10,9 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/disk.h"
-#include "platform/dos_path.h"
-#include "platform/host_dir.h"
+#include "platform/disk/disk.h"
+#include "platform/disk/dos_path.h"
+#include "platform/disk/host_dir.h"
 
 namespace tq::platform {
 

@@ -2,8 +2,8 @@
 // the critical-error retry around the calls that touch a drive.
 #include <algorithm>
 
-#include "platform/disk_impl.h"
-#include "platform/short_names.h"
+#include "platform/disk/disk_impl.h"
+#include "platform/disk/short_names.h"
 
 namespace tq::platform {
 

@@ -1,7 +1,7 @@
 // Folders and names: change, make and remove directories; delete, rename
 // and look for files.
-#include "platform/disk_impl.h"
-#include "platform/short_names.h"
+#include "platform/disk/disk_impl.h"
+#include "platform/disk/short_names.h"
 
 namespace tq::platform {
 namespace {

@@ -1,8 +1,8 @@
 // Directory search: find first and find next over one folder's listing.
 #include <algorithm>
 
-#include "platform/disk_impl.h"
-#include "platform/short_names.h"
+#include "platform/disk/disk_impl.h"
+#include "platform/disk/short_names.h"
 
 namespace tq::platform {
 namespace {

@@ -1,4 +1,4 @@
-#include "platform/host_exec.h"
+#include "platform/exec/host_exec.h"
 
 #include <fcntl.h>
 #include <signal.h>

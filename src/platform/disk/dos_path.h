@@ -11,7 +11,7 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/disk.h"
+#include "platform/disk/disk.h"
 
 namespace tq::platform {
 

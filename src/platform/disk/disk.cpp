@@ -1,8 +1,8 @@
 // The disk object: drives, current drive and directories, the host behind
 // the DOS names, and the whole-file helpers.
-#include "platform/disk.h"
+#include "platform/disk/disk.h"
 
-#include "platform/disk_impl.h"
+#include "platform/disk/disk_impl.h"
 
 namespace tq::platform {
 namespace {

@@ -1,6 +1,6 @@
-#include "platform/dos_path.h"
+#include "platform/disk/dos_path.h"
 
-#include "platform/short_names.h"
+#include "platform/disk/short_names.h"
 
 namespace tq::platform {
 namespace {

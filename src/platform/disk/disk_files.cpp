@@ -2,8 +2,8 @@
 // binary mode, seek, close.
 #include <string>
 
-#include "platform/disk_impl.h"
-#include "platform/disk_text_mode.h"
+#include "platform/disk/disk_impl.h"
+#include "platform/disk/disk_text_mode.h"
 
 namespace tq::platform {
 namespace {

@@ -1,4 +1,4 @@
-#include "platform/host_dir.h"
+#include "platform/disk/host_dir.h"
 
 #include <dirent.h>
 #include <fcntl.h>

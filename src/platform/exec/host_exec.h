@@ -28,8 +28,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/disk.h"
-#include "platform/exec.h"
+#include "platform/disk/disk.h"
+#include "platform/exec/exec.h"
 
 namespace tq::platform {
 

@@ -1,4 +1,4 @@
-#include "platform/disk_text_mode.h"
+#include "platform/disk/disk_text_mode.h"
 
 namespace tq::platform {
 

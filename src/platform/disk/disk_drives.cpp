@@ -1,8 +1,8 @@
 // Which host folders the drive letters stand for.
 #include <cstdlib>
 
-#include "platform/disk.h"
-#include "platform/host_dir.h"
+#include "platform/disk/disk.h"
+#include "platform/disk/host_dir.h"
 
 namespace tq::platform {
 namespace {

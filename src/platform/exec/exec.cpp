@@ -1,4 +1,4 @@
-#include "platform/exec.h"
+#include "platform/exec/exec.h"
 
 #include <cctype>
 #include <string>

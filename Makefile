@@ -1,14 +1,23 @@
-# The two commands of the README. Everything is built in build/.
+# The two commands of the README, and the rest.
+#   make run    an optimised build of the programs and tqm alone, in build-release/,
+#               then the demo
+#   make test   the sanitizer build of everything, in build/, then every test
 BUILD ?= build
+RUN_BUILD ?= build-release
 JOBS  ?= $(shell nproc 2>/dev/null || echo 2)
 CMAKE_FLAGS ?= -DTQ_SANITIZE=ON
+RUN_FLAGS ?= -DCMAKE_BUILD_TYPE=Release -DTQ_TESTS=OFF -DTQ_BENCH=OFF
+PREFIX ?= /usr/local
 
-.PHONY: all build test run bench clean
+.PHONY: all build test run programs install bench clean
 
 all: build
 
 $(BUILD)/CMakeCache.txt:
 	cmake -S . -B $(BUILD) $(CMAKE_FLAGS)
+
+$(RUN_BUILD)/CMakeCache.txt:
+	cmake -S . -B $(RUN_BUILD) $(RUN_FLAGS)
 
 build: $(BUILD)/CMakeCache.txt
 	cmake --build $(BUILD) -j $(JOBS)
@@ -16,11 +25,17 @@ build: $(BUILD)/CMakeCache.txt
 test: build
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS) --timeout 300
 
-run: build
-	$(BUILD)/tqm --demo
+programs: $(RUN_BUILD)/CMakeCache.txt
+	cmake --build $(RUN_BUILD) -j $(JOBS)
+
+run: programs
+	$(RUN_BUILD)/tqm --demo
+
+install: programs
+	cmake --install $(RUN_BUILD) --prefix $(PREFIX)
 
 bench: build
 	cmake --build $(BUILD) --target bench -j $(JOBS)
 
 clean:
-	rm -rf $(BUILD)
+	rm -rf $(BUILD) $(RUN_BUILD)

@@ -1,12 +1,16 @@
 // Runs a fuzz target without libFuzzer: first every seed file named on the
 // command line (files or folders of files), then random and mutated inputs
-// until a run count or a time budget is used up. The random sequence is
-// fixed by --seed, so a failure repeats with the same arguments.
+// until a run count is reached (or, with --seconds, a time budget is used up
+// first). The random sequence is fixed by --seed, so with --runs alone a run
+// does the same work on any machine, and a failure repeats with the same
+// arguments. A failing input is named by its number, printed in hex and
+// written to fuzz-failure-<target>.bin, which can be given back as a seed.
 //
-//   fuzz_x [--seconds=S] [--runs=N] [--seed=N] [seed files or folders...]
+//   fuzz_x [--runs=N] [--seconds=S] [--seed=N] [seed files or folders...]
 #include <algorithm>
 #include <array>
 #include <chrono>
+#include <csignal>
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -19,6 +23,17 @@
 #include <string_view>
 #include <vector>
 
+#if defined(__SANITIZE_ADDRESS__)
+#define TQ_WITH_SANITIZERS 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define TQ_WITH_SANITIZERS 1
+#endif
+#endif
+#if TQ_WITH_SANITIZERS
+#include <sanitizer/common_interface_defs.h>
+#endif
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size);
 
 namespace {
@@ -26,8 +41,8 @@ namespace {
 using Input = std::vector<uint8_t>;
 
 struct Options {
-  double seconds = 2.0;
-  long runs = 1'000'000;
+  double seconds = 0;  // no time budget
+  long runs = 100'000;
   unsigned seed = 1;
   std::vector<std::string> seed_paths;
 };
@@ -158,24 +173,75 @@ class InputMaker {
   std::vector<Input> pool_;
 };
 
-void run(const Input& input) {
+// What is running now, for the report of a failure. Set before each run.
+const char* g_program = "fuzz";
+const Input* g_current = nullptr;
+long g_number = -1;  // -1 for a seed
+unsigned g_seed = 0;
+
+// Called from a signal handler or the sanitizers' death callback: stdio is
+// not safe there in general, but the process is about to die anyway and
+// the report is what makes the failure useful.
+void report_failure() {
+  static bool reported = false;
+  if (reported || g_current == nullptr) return;
+  reported = true;
+  std::string name = g_program;
+  if (const size_t slash = name.rfind('/'); slash != std::string::npos) name.erase(0, slash + 1);
+  const std::string file = "fuzz-failure-" + name + ".bin";
+  if (g_number < 0) {
+    std::fprintf(stderr, "\nfailing input: a seed");
+  } else {
+    std::fprintf(stderr, "\nfailing input: generated input %ld (--seed=%u)", g_number, g_seed);
+  }
+  std::fprintf(stderr, ", %zu bytes:", g_current->size());
+  for (size_t i = 0; i < g_current->size(); ++i) {
+    std::fprintf(stderr, "%s%02x", i % 32 == 0 ? "\n  " : " ", (*g_current)[i]);
+  }
+  if (std::FILE* out = std::fopen(file.c_str(), "wb")) {
+    std::fwrite(g_current->data(), 1, g_current->size(), out);
+    std::fclose(out);
+    std::fprintf(stderr, "\nwritten to %s (give it as a seed to replay)\n", file.c_str());
+  } else {
+    std::fprintf(stderr, "\n");
+  }
+}
+
+extern "C" void on_fatal_signal(int sig) {
+  report_failure();
+  std::signal(sig, SIG_DFL);
+  std::raise(sig);
+}
+
+void run(const Input& input, long number) {
+  g_current = &input;
+  g_number = number;
   LLVMFuzzerTestOneInput(input.data(), input.size());
+  g_current = nullptr;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
   const Options options = parse_options(argc, argv);
+  g_program = argv[0];
+  g_seed = options.seed;
+  for (int sig : {SIGABRT, SIGSEGV, SIGBUS, SIGFPE, SIGILL}) std::signal(sig, on_fatal_signal);
+#if TQ_WITH_SANITIZERS
+  __sanitizer_set_death_callback(report_failure);
+#endif
   const std::vector<Input> seeds = read_seeds(options.seed_paths);
-  for (const Input& seed : seeds) run(seed);
+  for (const Input& seed : seeds) run(seed, -1);
 
   InputMaker maker(options.seed, seeds);
+  const bool timed = options.seconds > 0;
   const auto deadline = std::chrono::steady_clock::now() +
                         std::chrono::duration_cast<std::chrono::steady_clock::duration>(
                             std::chrono::duration<double>(options.seconds));
   long runs = 0;
-  while (runs < options.runs && std::chrono::steady_clock::now() < deadline) {
-    run(maker.next());
+  while (runs < options.runs && (!timed || std::chrono::steady_clock::now() < deadline)) {
+    const Input input = maker.next();
+    run(input, runs);
     ++runs;
   }
   std::printf("%s: %zu seeds and %ld generated inputs passed (--seed=%u)\n", argv[0], seeds.size(),

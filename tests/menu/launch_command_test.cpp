@@ -91,6 +91,19 @@ TEST(TakeApartCommand, RefusesACommandWithoutABackslash) {
   EXPECT_TRUE(take_apart_command(field(std::string(76, 'A') + "\\B.EXE")));
 }
 
+TEST(TakeApartCommand, TheBatchMarkCountsOnlyWithinTheFirst78Characters) {
+  // ".bat" ending on the 78th character marks a batch file; one further on does not.
+  const std::string head = "C:\\X\\";
+  const std::string last_place = head + std::string(78 - head.size() - 4, 'A') + ".bat";
+  const std::string beyond = head + std::string(79 - head.size() - 4, 'A') + ".bat";
+  ASSERT_EQ(last_place.size(), 78u);
+  const auto inside = take_apart_command(field(last_place));
+  const auto outside = take_apart_command(field(beyond));
+  ASSERT_TRUE(inside && outside);
+  EXPECT_EQ(inside->kind, LaunchKind::batch);
+  EXPECT_EQ(outside->kind, LaunchKind::program);
+}
+
 TEST(TakeApartCommand, AFullFieldWithoutTerminator) {
   // 80 characters with no zero byte: the working command is all of them.
   std::string text = "C:\\LONG\\" + std::string(72, 'X');

@@ -198,8 +198,6 @@ TEST(KeyDecoder, PendingUntilTheSequenceIsWhole) {
 
 TEST(KeyDecoder, NoiseNeverBreaksIt) {
   std::mt19937 random(7);
-  KeyDecoder decoder;
-  Events out;
   for (int round = 0; round < 2000; ++round) {
     std::string noise(std::uniform_int_distribution<int>(1, 64)(random), '\0');
     for (char& c : noise) {
@@ -207,13 +205,22 @@ TEST(KeyDecoder, NoiseNeverBreaksIt) {
       const int r = std::uniform_int_distribution<int>(0, 9)(random);
       c = r < 2 ? '\x1b' : r < 4 ? "[O<;M~"[random() % 6] : static_cast<char>(random() % 256);
     }
-    decoder.feed(noise, out);
-    out.clear();
+    // The noise in one read and a byte a read: the same events come out
+    // before the escape delay passes, and the same after it.
+    KeyDecoder whole, bytewise;
+    Events from_whole, from_bytes;
+    whole.feed(noise, from_whole);
+    for (char c : noise) bytewise.feed(std::string_view(&c, 1), from_bytes);
+    ASSERT_EQ(from_whole, from_bytes) << "round " << round << " before the delay";
+    ASSERT_EQ(whole.pending(), bytewise.pending()) << "round " << round;
+    whole.expire(from_whole);
+    bytewise.expire(from_bytes);
+    ASSERT_EQ(from_whole, from_bytes) << "round " << round << " after the delay";
+    ASSERT_FALSE(whole.pending()) << "round " << round << ": the delay ends every sequence";
+    Events after;
+    whole.feed("q", after);
+    ASSERT_EQ(after, (Events{key('q', 0x10)})) << "round " << round;
   }
-  decoder.expire(out);
-  out.clear();
-  decoder.feed("q", out);
-  EXPECT_EQ(out, (Events{key('q', 0x10)}));
 }
 
 }  // namespace

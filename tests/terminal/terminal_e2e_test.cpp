@@ -4,6 +4,7 @@
 #include <vterm.h>
 
 #include <csignal>
+#include <thread>
 
 #include "platform/keys.h"
 #include "platform/shared_state.h"
@@ -121,6 +122,16 @@ TEST_P(Probe, DecodesKeysIntoReadKeyCodes) {
   for (const auto& c : cases) expect_key(*t, c.bytes, c.code, count, c.what);
 }
 
+TEST_P(Probe, AnEscapeSequenceSplitAcrossReadsWithinTheDelayIsOneKey) {
+  // A long delay, so that the pause between the two halves is surely inside it.
+  auto t = start({}, PtyTerminal::Options{GetParam(), 80, 25, {{"ESCDELAY", "1000"}}});
+  int count = 0;
+  t->send("\x1b");
+  std::this_thread::sleep_for(std::chrono::milliseconds(150));
+  expect_key(*t, "[A", key::kUp, count, "ESC, a pause shorter than the delay, then [A");
+  expect_key(*t, "z", 'z', count, "no Escape, '[' or 'A' came before it");
+}
+
 TEST_P(Probe, MouseReportsBecomeMickeysAndButtons) {
   auto t = start();
   int count = 0;
@@ -138,17 +149,25 @@ TEST_P(Probe, MouseReportsBecomeMickeysAndButtons) {
       {"left release", "\x1b[<0;47;14m", 48, 16, 0},
       {"right press", "\x1b[<2;47;14M", 48, 16, 2},
       {"right release", "\x1b[<2;47;14m", 48, 16, 0},
-      {"a broken report changes nothing", "\x1b[<0;:;5M", 48, 16, 0},
       {"beyond the screen is its edge", "\x1b[<35;120;40M", 48 + 33 * 8, 16 + 11 * 16, 0},
       {"X10 press", std::string("\x1b[M ") + char(32 + 41) + char(32 + 13), 0, 0, 1},
       {"X10 release", std::string("\x1b[M#") + char(32 + 41) + char(32 + 13), 0, 0, 0},
   };
-  for (const auto& s : steps) {
-    t->send(s.report);
+  auto expect_mouse = [&](const Step& s) {
     EXPECT_TRUE(t->wait_for_row(kMouseRow, mouse_line(s.dx, s.dy, s.buttons) + " ",
                                 std::chrono::milliseconds(3000)))
         << s.what << "\n"
         << t->dump();
+  };
+  for (const auto& s : steps) {
+    t->send(s.report);
+    expect_mouse(s);
+    if (s.report == "\x1b[<2;47;14m") {
+      // A broken report, then a key: once the key is read, so is the report.
+      t->send("\x1b[<0;:;5M");
+      expect_key(*t, "n", 'n', count, "the key after a broken report");
+      expect_mouse({"a broken report changes nothing", "", s.dx, s.dy, s.buttons});
+    }
   }
   expect_key(*t, "k", 'k', count, "keys still come after mouse reports");
 }
@@ -264,6 +283,7 @@ TEST_P(Probe, StopsAndContinuesCleanly) {
   })) << "continued with the terminal taken again\n"
       << t->dump();
   EXPECT_EQ(screen_differences(t->screen(), probe_image()), "");
+  EXPECT_FALSE(t->screen().cursor_visible()) << "the cursor as the probe left it: hidden";
   int count = 0;
   expect_key(*t, "\x1b[15;5~", key::kCtrlF5, count, "keys after continuing");
 }

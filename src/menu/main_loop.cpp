@@ -55,7 +55,7 @@ void MenuProgram::poll_mouse() {
     }
   }
   if (b == common::kLeftButton) {
-    state_.motion_x = state_.motion_y = 0;
+    state_.motion = {};
     state_.idle_seconds = 0;
     launch();
     // A start that was refused: the press that asked for it is used up.
@@ -74,7 +74,7 @@ void MenuProgram::act_on_key(int k) {
   // begins a speed search.
   state_.idle_seconds = 0;
   speed_search(k);
-  state_.motion_x = state_.motion_y = 0;
+  state_.motion = {};
 }
 
 void MenuProgram::on_enter() {

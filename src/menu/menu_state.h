@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 
+#include "common/mouse_steps.h"
 #include "formats/color_set.h"
 #include "formats/menu_config.h"
 #include "formats/menu_entry.h"
@@ -47,8 +48,7 @@ struct MenuState {
   // While above 0 the exit hint blinks.
   int exit_hint_countdown = 0;
   // Mickeys not yet turned into moves of the highlight.
-  int motion_x = 0;
-  int motion_y = 0;
+  common::MotionSums motion;
   // The rightmost column and lowest row that hold an entry, as the last
   // mouse step found them (0 until a step finds one).
   int last_column = 0;

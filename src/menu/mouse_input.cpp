@@ -1,15 +1,10 @@
 // The mouse of the menu screen: no pointer is shown; relative motion moves
 // the highlight from entry to entry, and the buttons start an entry or leave
 // a submenu.
+#include "common/mouse_steps.h"
 #include "menu/menu_program.h"
 
 namespace tq::menu {
-
-namespace {
-// Mickeys that move the highlight one step, and at an edge of the entries.
-constexpr int kStepMickeys = 30;
-constexpr int kEdgeMickeys = 80;
-}  // namespace
 
 int MenuProgram::mouse_buttons() {
   const int b = screen_.mouse_buttons();
@@ -36,37 +31,30 @@ void MenuProgram::mouse_step() {
       break;
     }
   }
-  const bool at_last_column = x == state_.last_column;
-  const bool at_first_column = x == kGridColumns.front();
-  const bool at_last_row = y == state_.last_row;
-  const bool at_first_row = y == kGridRows.front();
-  const int right = at_last_column ? kEdgeMickeys : kStepMickeys;
-  const int left = at_first_column ? -kEdgeMickeys : -kStepMickeys;
-  const int down = at_last_row ? kEdgeMickeys : kStepMickeys;
-  const int up = at_first_row ? -kEdgeMickeys : -kStepMickeys;
-
-  const platform::MouseMotion m = screen_.mouse_motion();
-  state_.motion_x += m.dx;
-  state_.motion_y += m.dy;
-
-  // The first push that passes its threshold is used up, whether or not it
-  // moves: past an edge the highlight wraps only with the slide setting.
-  struct Push {
-    bool passed;
+  const common::EdgeFlags at{
+      .last_column = x == state_.last_column,
+      .first_column = x == kGridColumns.front(),
+      .last_row = y == state_.last_row,
+      .first_row = y == kGridRows.front(),
+  };
+  // The push is used up whether or not it moves: past an edge the
+  // highlight wraps only with the slide setting.
+  struct Move {
+    common::MouseStep step;
     bool at_edge;
     void (MenuProgram::*move)();
   };
-  const Push pushes[] = {
-      {state_.motion_x > right, at_last_column, &MenuProgram::move_right},
-      {state_.motion_x < left, at_first_column, &MenuProgram::move_left},
-      {state_.motion_y > down, at_last_row, &MenuProgram::move_down},
-      {state_.motion_y < up, at_first_row, &MenuProgram::move_up},
+  const Move moves[] = {
+      {common::MouseStep::right, at.last_column, &MenuProgram::move_right},
+      {common::MouseStep::left, at.first_column, &MenuProgram::move_left},
+      {common::MouseStep::down, at.last_row, &MenuProgram::move_down},
+      {common::MouseStep::up, at.first_row, &MenuProgram::move_up},
   };
-  for (const Push& push : pushes) {
-    if (!push.passed) continue;
-    state_.motion_x = state_.motion_y = 0;
+  const common::MouseStep step = common::take_mouse_step(state_.motion, screen_.mouse_motion(), at);
+  for (const Move& m : moves) {
+    if (m.step != step) continue;
     state_.idle_seconds = 0;
-    if (!push.at_edge || state_.slide) (this->*push.move)();
+    if (!m.at_edge || state_.slide) (this->*m.move)();
     return;
   }
 }

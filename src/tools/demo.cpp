@@ -83,8 +83,8 @@ std::vector<DemoFile> demo_files() {
        "the next key.\nPAUSE\n"},
       {"DEMO/GUIDE.BAT", "@ECHO OFF\nC:\\TQMENU\\READ.EXE C:\\TQMENU\\TQMENU.DOC\n"},
       {"DEMO/ABOUT.BAT",
-       "@ECHO OFF\nECHO This demonstration machine keeps its drive C: in a folder of the\nECHO "
-       "build; drive D: is the root of this computer. F3 starts this batch\nECHO file too: it is "
+       "@ECHO OFF\nECHO This demonstration machine keeps its drive C: in a folder of its\nECHO "
+       "own; drive D: is the root of this computer. F3 starts this batch\nECHO file too: it is "
        "the special program of C:\\TQMENU\\TQM.CFG.\nPAUSE\n"},
   };
 }
@@ -112,13 +112,6 @@ bool fail(const std::string& what) {
   return false;
 }
 
-// The build's folder: the one that holds the running tqm.
-fs::path build_folder() {
-  std::error_code ec;
-  const fs::path self = fs::read_symlink("/proc/self/exe", ec);
-  return ec ? fs::current_path() : self.parent_path();
-}
-
 bool lay_out(const fs::path& root, const fs::path& dist) {
   std::error_code ec;
   const fs::path c = root / "C";
@@ -126,7 +119,7 @@ bool lay_out(const fs::path& root, const fs::path& dist) {
   fs::create_directories(c / "DEMO", ec);
   if (ec) return fail("cannot make the demo folder " + root.string() + ": " + ec.message());
   if (!fs::exists(dist / "TQMENU.EXE"))
-    return fail("no TQMENU.EXE in " + dist.string() + ": build the project first");
+    return fail("no TQMENU.EXE in " + dist.string());
 
   for (const char* name : kProgramFiles) {
     if (!fs::exists(dist / name)) continue;
@@ -159,13 +152,26 @@ bool lay_out(const fs::path& root, const fs::path& dist) {
 
 }  // namespace
 
-int lay_out_demo(const std::string& dir) {
-  const fs::path build = build_folder();
-  const fs::path root = fs::absolute(dir.empty() ? build / "demo" : fs::path(dir));
-  if (!lay_out(root, build / "dist")) return 1;
+int lay_out_demo(const std::string& dir, const std::string& dist) {
+  std::error_code ec;
+  const fs::path root = fs::absolute(dir, ec);
+  if (ec) {
+    fail("cannot find the demo folder " + dir + ": " + ec.message());
+    return 1;
+  }
+  if (!lay_out(root, dist)) return 1;
   const std::string drives = "C=" + (root / "C").string() + ";D=/";
   ::setenv("TQ_DRIVES", drives.c_str(), 1);
   return 0;
+}
+
+std::string default_demo_folder(const std::string& tqm_folder, bool installed) {
+  if (!installed) return (fs::path(tqm_folder) / "demo").string();
+  const char* data = std::getenv("XDG_DATA_HOME");
+  if (data && data[0] == '/') return (fs::path(data) / "tqmenu" / "demo").string();
+  const char* home = std::getenv("HOME");
+  if (home && home[0] == '/') return (fs::path(home) / ".local/share/tqmenu/demo").string();
+  return {};
 }
 
 }  // namespace tq::tools

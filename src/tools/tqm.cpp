@@ -18,15 +18,20 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "platform/command/command_interpreter.h"
 #include "platform/disk/disk.h"
+#include "platform/disk/drive_setting.h"
+#include "platform/exec/host_exec.h"
 #include "platform/runtime/dos_program.h"
 #include "platform/runtime/dos_view.h"
 #include "tools/demo.h"
+#include "tools/distribution.h"
 
 namespace {
 
@@ -35,30 +40,48 @@ using tq::platform::command::CommandInterpreter;
 namespace runtime = tq::platform::runtime;
 
 constexpr const char* kLoader = "C:\\TQM.BAT";
+constexpr const char* kSetupProgram = "SETUP.EXE";
 
 constexpr std::string_view kUsage =
     "Usage: tqm [OPTION]\n"
     "Runs the TQMENU menu system: C:\\TQM.BAT, as typing TQM at the C:\\ prompt.\n"
     "\n"
+    "  --setup        install the menu system: run SETUP.EXE from the distribution,\n"
+    "                 shown as drive A:\n"
+    "  --demo [DIR]   try the menu system in a demonstration drive\n"
     "  --run \"LINE\"   run one DOS command line in the command interpreter, from\n"
     "                 the DOS path of the current folder (C:\\ when it is on no\n"
     "                 drive), as at a DOS prompt in this terminal; its output\n"
     "                 goes to standard output when that is not a terminal\n"
-    "  --demo [DIR]   try the menu system in a demonstration drive\n"
-    "  --setup        run SETUP.EXE from the distribution folder, to install\n"
+    "  --drives       show the drive map in force and where it comes from\n"
     "  --help         show this text\n"
     "  --version      show the version\n"
     "\n"
-    "Environment: TQ_DRIVES maps DOS drives onto host folders\n"
-    "(TQ_DRIVES=\"C=/home/me/dos/c;D=/\"; without it C: is\n"
-    "~/.local/share/tqmenu/C), TQ_DOS_VERSION the DOS version the programs see\n"
-    "(default 6.22), TQ_PATH the DOS PATH (default C:\\;C:\\TQMENU),\n"
-    "TQ_SOUND=off, TQ_MOUSE=off.\n";
+    "Drives: TQ_DRIVES maps DOS drives onto host folders\n"
+    "(TQ_DRIVES=\"C=/home/me/dos/c;D=/\"); without it, the lines of\n"
+    "~/.config/tqmenu/drives (C=/home/me/dos/c, # comments); without that, C: is\n"
+    "~/.local/share/tqmenu/C.\n"
+    "Environment: TQ_DOS_VERSION the DOS version the programs see (default 6.22),\n"
+    "TQ_PATH the DOS PATH (default C:\\;C:\\TQMENU), TQ_SOUND=off, TQ_MOUSE=off.\n"
+    "See tqm(1).\n";
 
 int usage_error(std::string_view what) {
   std::fprintf(stderr, "tqm: %.*s\nTry 'tqm --help'.\n", static_cast<int>(what.size()),
                what.data());
   return 2;
+}
+
+void say(const std::string& line) {
+  std::fprintf(stderr, "tqm: %s\n", line.c_str());
+}
+
+// The drive map in force, with a line on standard error for each mistake
+// in its setting, handed to every program of the session through TQ_DRIVES.
+tq::platform::DriveSetting take_drive_setting() {
+  auto setting = tq::platform::drive_setting_from_environment();
+  for (const auto& problem : setting.problems) say(problem);
+  ::setenv(tq::platform::kDrivesVariable, tq::platform::drive_map_text(setting.drives).c_str(), 1);
+  return setting;
 }
 
 // What the user needs when there is nothing to run yet.
@@ -67,15 +90,13 @@ void explain_install(const tq::platform::DriveMap& drives) {
   if (c == drives.end()) {
     std::fprintf(stderr,
                  "tqm: drive C: is not mapped. Map it in TQ_DRIVES, for example\n"
-                 "  TQ_DRIVES=\"C=$HOME/dos/c\" tqm\n");
+                 "  TQ_DRIVES=\"C=$HOME/dos/c\" tqm\n"
+                 "or in ~/.config/tqmenu/drives (see tqm --help).\n");
     return;
   }
   std::fprintf(stderr,
                "tqm: there is no TQM.BAT in the root of drive C: (%s).\n"
-               "To try the menu system, type tqm --demo. To install it, put the files\n"
-               "of the build's dist folder into C:\\TQMENU with a TQM.DAT of your\n"
-               "entries, and write C:\\TQM.BAT (the README shows both); then type tqm\n"
-               "again.\n",
+               "To install the menu system, type tqm --setup; to try it first, tqm --demo.\n",
                c->second.c_str());
 }
 
@@ -97,10 +118,10 @@ int run_line(int argc, char** argv, const std::string& line) {
 
 int run_loader(int argc, char** argv) {
   {
-    const auto drives = tq::platform::drive_map_from_environment();
-    Disk disk(drives);
+    const auto setting = take_drive_setting();
+    Disk disk(setting.drives);
     if (!disk.exists(kLoader)) {
-      explain_install(drives);
+      explain_install(setting.drives);
       return 1;
     }
   }
@@ -115,6 +136,73 @@ int run_loader(int argc, char** argv) {
                                     interpreter.run_line("TQM");
                                     return 0;
                                   });
+}
+
+std::optional<tq::tools::Distribution> distribution() {
+  std::vector<std::string> looked;
+  auto found = tq::tools::find_distribution(tq::tools::own_folder(), looked);
+  if (!found) say(tq::tools::not_found_message(looked));
+  return found;
+}
+
+int run_demo(int argc, char** argv, const std::string& dir) {
+  const auto dist = distribution();
+  if (!dist) return 1;
+  const std::string folder =
+      dir.empty() ? tq::tools::default_demo_folder(tq::tools::own_folder(), dist->installed) : dir;
+  if (folder.empty()) {
+    say("no HOME or XDG_DATA_HOME to keep the demo in; name a folder: tqm --demo DIR");
+    return 1;
+  }
+  const int laid_out = tq::tools::lay_out_demo(folder, dist->folder);
+  if (laid_out != 0) return laid_out;
+  return run_loader(argc, argv);
+}
+
+// The installation as on DOS: the distribution diskette in drive A:,
+// write-protected, A:\ current, and SETUP.EXE started from there; the
+// user's drives are as tqm maps them.
+int run_setup(int argc, char** argv) {
+  const auto dist = distribution();
+  if (!dist) return 1;
+  auto setting = take_drive_setting();
+  if (!std::filesystem::is_regular_file(std::filesystem::path(dist->folder) / kSetupProgram)) {
+    say("there is no " + std::string(kSetupProgram) + " in " + dist->folder);
+    return 1;
+  }
+  if (setting.drives.contains('A'))
+    say("drive A: shows the distribution (" + dist->folder + ") during the installation");
+  setting.drives['A'] = dist->folder;
+  ::setenv(tq::platform::kDrivesVariable, tq::platform::drive_map_text(setting.drives).c_str(), 1);
+  ::setenv(tq::platform::kWriteProtectedVariable, "A", 1);
+  runtime::SessionOptions options{true, "tqm", false};
+  return runtime::run_dos_session(argc, argv, options,
+                                  [](runtime::DosSession& session, const auto&) {
+                                    Disk& disk = session.machine.disk();
+                                    disk.select_drive(0);
+                                    disk.change_directory("\\");
+                                    const auto console = session.take_console();
+                                    CommandInterpreter interpreter(session.machine, console.get());
+                                    const auto result = interpreter.run_line(kSetupProgram);
+                                    return result.loaded ? 0 : 1;
+                                  });
+}
+
+// tqm --drives: the map in force, in the drive map file's own form, so that
+// it can be kept there; the mistakes of its setting on standard error.
+int show_drives() {
+  const auto setting = tq::platform::drive_setting_from_environment();
+  for (const auto& problem : setting.problems) say(problem);
+  if (setting.from_default) {
+    const std::string file = tq::platform::drive_file_path(std::getenv("XDG_CONFIG_HOME"),
+                                                           std::getenv("HOME"));
+    std::printf("# The default drive map: no TQ_DRIVES%s%s\n", file.empty() ? "" : ", no ",
+                file.c_str());
+  } else {
+    std::printf("# The drive map from %s\n", setting.source.c_str());
+  }
+  for (const auto& [letter, folder] : setting.drives) std::printf("%c=%s\n", letter, folder.c_str());
+  return setting.problems.empty() ? 0 : 1;
 }
 
 }  // namespace
@@ -133,18 +221,20 @@ int main(int argc, char** argv) {
   }
   if (option == "--run") {
     if (args.size() != 2) return usage_error("--run takes one command line, in quotes");
+    take_drive_setting();
     return run_line(1, argv, std::string(args[1]));
   }
   if (option == "--demo") {
     if (args.size() > 2) return usage_error("--demo takes at most one folder");
-    const int laid_out = tq::tools::lay_out_demo(args.size() == 2 ? std::string(args[1]) : "");
-    if (laid_out != 0) return laid_out;
-    return run_loader(1, argv);
+    return run_demo(1, argv, args.size() == 2 ? std::string(args[1]) : "");
   }
   if (option == "--setup") {
-    std::fprintf(stderr, "tqm: %.*s comes with the programs it starts; this build has none yet.\n",
-                 static_cast<int>(option.size()), option.data());
-    return 1;
+    if (args.size() != 1) return usage_error("--setup takes nothing more");
+    return run_setup(1, argv);
+  }
+  if (option == "--drives") {
+    if (args.size() != 1) return usage_error("--drives takes nothing more");
+    return show_drives();
   }
   return usage_error("unknown option " + std::string(option));
 }

@@ -5,6 +5,8 @@
 //   cd=PATH       change the DOS directory (the parent should take it over)
 //   screen=TEXT   write TEXT at the start of row 2 of the shared screen
 //   interrupt     send SIGINT to the parent (which must ignore it meanwhile)
+// With PROBE_WRITE set it also tries to write that DOS path and reports the
+// DOS error (0 when the write went through).
 #include <signal.h>
 #include <unistd.h>
 
@@ -14,6 +16,7 @@
 #include <vector>
 
 #include "platform/disk/disk.h"
+#include "platform/exec/host_exec.h"
 #include "platform/machine.h"
 #include "platform/runtime/dos_program.h"
 
@@ -44,7 +47,13 @@ int main(int argc, char** argv) {
                << "program=" << env("TQ_PROGRAM") << "\n"
                << "version=" << env("TQ_DOS_VERSION") << "\n"
                << "screen_1_1=" << static_cast<char>(machine.video.char_at(1, 1)) << "\n"
-               << "sigint=" << (now.sa_handler == SIG_DFL ? "default" : "other") << "\n";
+               << "sigint=" << (now.sa_handler == SIG_DFL ? "default" : "other") << "\n"
+               << "drives=" << tq::platform::drive_map_text(machine.disk().drives()) << "\n";
+        if (const char* path = std::getenv("PROBE_WRITE"))
+          report << "write_error="
+                 << static_cast<int>(machine.disk().write_file(path, "probe",
+                                                               tq::platform::FileMode::binary))
+                 << "\n";
         for (size_t i = 1; i < args.size(); ++i) report << "arg" << i << "=" << args[i] << "\n";
         int code = 0;
         for (size_t i = 1; i < args.size(); ++i) {

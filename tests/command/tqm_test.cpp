@@ -48,13 +48,22 @@ class TqmTest : public ::testing::Test {
 
   // tqm with `args`, standing in `cwd`, with C: mapped on the test folder
   // and nothing to read.
-  Outcome tqm(std::vector<std::string> args, const fs::path& cwd) {
+  // `extra` adds to the environment or, with a "TQ_DRIVES=" of its own,
+  // replaces the mapping.
+  Outcome tqm(std::vector<std::string> args, const fs::path& cwd,
+              const std::vector<std::string>& extra = {}, const std::string& binary = TQM_BINARY) {
     fs::create_directories(c());
+    const auto set_in_extra = [&](std::string_view entry) {
+      for (const auto& e : extra)
+        if (entry.starts_with(e.substr(0, e.find('=') + 1))) return true;
+      return false;
+    };
     std::vector<std::string> env;
     for (char** e = environ; *e; ++e)
-      if (!std::string_view(*e).starts_with("TQ_")) env.emplace_back(*e);
-    env.push_back("TQ_DRIVES=C=" + c().string());
-    args.insert(args.begin(), TQM_BINARY);
+      if (!std::string_view(*e).starts_with("TQ_") && !set_in_extra(*e)) env.emplace_back(*e);
+    if (!set_in_extra("TQ_DRIVES=")) env.push_back("TQ_DRIVES=C=" + c().string());
+    env.insert(env.end(), extra.begin(), extra.end());
+    args.insert(args.begin(), binary);
     std::vector<char*> argv, envp;
     for (auto& a : args) argv.push_back(a.data());
     argv.push_back(nullptr);
@@ -139,8 +148,72 @@ TEST_F(TqmTest, SaysHowToInstallWithoutATqmBat) {
   const auto run = tqm({}, fs::path(folder.path()));
   EXPECT_EQ(run.code, 1);
   EXPECT_NE(run.err.find("no TQM.BAT in the root of drive C:"), std::string::npos) << run.err;
+  EXPECT_NE(run.err.find("type tqm --setup"), std::string::npos) << run.err;
   EXPECT_NE(run.err.find("tqm --demo"), std::string::npos) << run.err;
-  EXPECT_NE(run.err.find("C:\\TQM.BAT"), std::string::npos) << run.err;
+}
+
+TEST_F(TqmTest, TellsTheDriveMapAndItsMistakes) {
+  const fs::path home = fs::path(folder.path()) / "home";
+  const std::string d = (fs::path(folder.path()) / "d").string();
+  fs::create_directories(d);
+  const std::string c_dir = c().string();
+
+  auto run = tqm({"--drives"}, c());
+  EXPECT_EQ(run.code, 0) << run.err;
+  EXPECT_EQ(run.out, "# The drive map from TQ_DRIVES\nC=" + c_dir + "\n");
+
+  // The mistakes come first, on standard error, before anything runs.
+  run = tqm({"--run", "ECHO hello"}, c(), {"TQ_DRIVES=C=" + c_dir + ";D=dos/d"});
+  EXPECT_EQ(run.err, "tqm: TQ_DRIVES: D=dos/d: the folder must be an absolute path, starting with /\n");
+  EXPECT_EQ(run.out, "hello\n");
+  EXPECT_EQ(tqm({"--drives"}, c(), {"TQ_DRIVES=C=" + c_dir + ";D=dos/d"}).code, 1);
+
+  // Without TQ_DRIVES, the drive map file; TQ_DRIVES set again wins.
+  fs::create_directories(home / ".config/tqmenu");
+  std::ofstream(home / ".config/tqmenu/drives") << "# mine\nD=" << d << "\n";
+  const std::vector<std::string> from_file = {"TQ_DRIVES=", "XDG_CONFIG_HOME=",
+                                              "HOME=" + home.string()};
+  run = tqm({"--drives"}, c(), from_file);
+  EXPECT_EQ(run.out, "# The drive map from " + (home / ".config/tqmenu/drives").string() +
+                         "\nD=" + d + "\n");
+  run = tqm({"--run", "CD D:"}, c(), from_file);
+  EXPECT_EQ(run.out, "D:\\\n") << run.err;
+}
+
+// A tqm of a build beside its dist folder, whose SETUP.EXE is the probe.
+TEST_F(TqmTest, SetupRunsFromTheDistributionAsAWriteProtectedDriveA) {
+  const fs::path build = fs::path(folder.path()) / "build";
+  fs::create_directories(build / "dist");
+  fs::copy_file(TQM_BINARY, build / "tqm");
+  fs::copy_file(EXEC_PROBE, build / "dist" / "TQMENU.EXE");
+  const std::string tqm_copy = (build / "tqm").string();
+
+  auto run = tqm({"--setup"}, c(), {}, tqm_copy);
+  EXPECT_EQ(run.code, 1);
+  EXPECT_EQ(run.err, "tqm: there is no SETUP.EXE in " + (build / "dist").string() + "\n");
+
+  fs::copy_file(EXEC_PROBE, build / "dist" / "SETUP.EXE");
+  const fs::path report = fs::path(folder.path()) / "report";
+  run = tqm({"--setup"}, c(), {"PROBE_REPORT=" + report.string(), "PROBE_WRITE=NEW.TXT"},
+            tqm_copy);
+  EXPECT_EQ(run.code, 0) << run.err;
+  std::ifstream in(report);
+  std::string line, seen;
+  while (std::getline(in, line))
+    if (line.starts_with("dos_cwd=") || line.starts_with("drives=") ||
+        line.starts_with("write_error=") || line.starts_with("arg0="))
+      seen += line + "\n";
+  EXPECT_EQ(seen, "arg0=A:\\SETUP.EXE\ndos_cwd=A:\\\ndrives=A=" + (build / "dist").string() +
+                      ";C=" + c().string() + "\nwrite_error=19\n");
+  EXPECT_FALSE(fs::exists(build / "dist" / "NEW.TXT"));
+
+  // Moved away from its distribution, it says where it looked.
+  fs::rename(build / "dist", build / "elsewhere");
+  run = tqm({"--setup"}, c(), {}, tqm_copy);
+  EXPECT_EQ(run.code, 1);
+  EXPECT_EQ(run.err, "tqm: cannot find the menu system's programs (TQMENU.EXE); looked in " +
+                         (build / "dist").string() + " and " +
+                         (fs::path(folder.path()) / "lib/tqmenu").string() + "\n");
 }
 
 TEST_F(TqmTest, OptionsAndTheirMistakes) {

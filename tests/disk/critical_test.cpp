@@ -127,6 +127,31 @@ TEST_F(CriticalTest, AReadOnlyFileSystemIsWriteProtected) {
   EXPECT_EQ(calls.size(), 2u);
 }
 
+TEST_F(CriticalTest, AWriteProtectedDriveRefusesEveryWriteAndReadsOn) {
+  put_file(c_ / "SETUP.EXE", "program");
+  fs::create_directory(c_ / "SUB");
+  auto disk = make_disk();
+  disk->write_protect('c');
+  EXPECT_EQ(disk->write_protected(), "C");
+  install_hook(*disk, {});
+  EXPECT_EQ(disk->create("new.txt", FileMode::text).error, DosError::write_protected);
+  EXPECT_EQ(disk->open("setup.exe", OpenMode::read_write, FileMode::binary).error,
+            DosError::write_protected);
+  EXPECT_EQ(disk->make_directory("NEW"), DosError::write_protected);
+  EXPECT_EQ(disk->remove_directory("SUB"), DosError::write_protected);
+  EXPECT_EQ(disk->remove("setup.exe"), DosError::write_protected);
+  EXPECT_EQ(disk->rename("setup.exe", "x.exe"), DosError::write_protected);
+  ASSERT_EQ(calls.size(), 6u);
+  for (const auto& call : calls) {
+    EXPECT_EQ(call.kind, CriticalError::Kind::write_protected);
+    EXPECT_EQ(call.drive, 'C');
+  }
+  EXPECT_EQ(disk->read_file("setup.exe", FileMode::binary).value, "program");
+  EXPECT_EQ(disk->change_directory("SUB"), DosError::none);
+  EXPECT_EQ(file_bytes(c_ / "SETUP.EXE"), "program");
+  EXPECT_FALSE(fs::exists(c_ / "NEW.TXT"));
+}
+
 TEST_F(CriticalTest, AFailedRewriteLeavesTheOldFileWhole) {
   put_file(c_ / "tqm.dat", "old menu\r\n");
   auto host = std::make_shared<FaultyHost>();

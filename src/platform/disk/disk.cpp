@@ -66,6 +66,15 @@ void Disk::set_critical_error_hook(CriticalErrorHook hook) {
   impl_->hook = std::move(hook);
 }
 
+void Disk::write_protect(char letter) {
+  if (letter >= 'a' && letter <= 'z') letter = static_cast<char>(letter - 'a' + 'A');
+  if (impl_->write_protected.find(letter) == std::string::npos) impl_->write_protected += letter;
+}
+
+const std::string& Disk::write_protected() const {
+  return impl_->write_protected;
+}
+
 const DriveMap& Disk::drives() const {
   return impl_->drives;
 }

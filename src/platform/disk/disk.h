@@ -102,7 +102,8 @@ using DriveMap = std::map<char, std::string>;
 
 // TQ_DRIVES text ("C=/abs/path;D=/abs/path", letters in any case) to a map;
 // entries that are not a letter, '=' and an absolute path are skipped. A
-// later entry for the same letter wins.
+// later entry for the same letter wins. The host is not looked at (see
+// drive_setting.h for the checked reading).
 DriveMap parse_drive_map(std::string_view text);
 
 // The map with no setting: C: is <data>/tqmenu/C, <data> being
@@ -110,8 +111,9 @@ DriveMap parse_drive_map(std::string_view text);
 // The folder is made when missing. Empty when neither gives a place.
 DriveMap default_drive_map(const char* xdg_data_home, const char* home);
 
-// TQ_DRIVES when it is set and not empty, else default_drive_map over
-// XDG_DATA_HOME and HOME.
+// The map in force: TQ_DRIVES when it is set and not empty, else the drive
+// map file, else default_drive_map over XDG_DATA_HOME and HOME (see
+// drive_setting.h).
 DriveMap drive_map_from_environment();
 
 class HostFs;
@@ -136,6 +138,13 @@ class Disk {
   // the start. Without a hook, or on "fail", the call returns not_ready or
   // write_protected. The hook may not call the disk.
   void set_critical_error_hook(CriticalErrorHook hook);
+
+  // Every call that writes on the drive (a letter) fails with
+  // write_protected, through the hook, as on a diskette with its tab open;
+  // reading goes on as before.
+  void write_protect(char letter);
+  // The write-protected letters, as TQ_WRITE_PROTECTED text ("A").
+  const std::string& write_protected() const;
 
   // --- drives and directories ---
   int current_drive() const;  // 0 = A:

@@ -78,6 +78,7 @@ struct Disk::Impl {
   CurrentDirectories current;
   std::map<int, OpenFile> files;  // by handle
   uint64_t temp_serial = 0;
+  std::string write_protected;  // drive letters that refuse every write
 
   DosResult<DosPath> resolve(std::string_view text, PathTarget target) const;
 
@@ -118,8 +119,10 @@ struct Disk::Impl {
 
 template <typename Op>
 DosError Disk::Impl::with_retry(int drive_number, bool writing, Op&& op) {
+  const bool refused =
+      writing && write_protected.find(static_cast<char>('A' + drive_number)) != std::string::npos;
   for (;;) {
-    const DosError error = op();
+    const DosError error = refused ? DosError::write_protected : op();
     if (!ask_retry(error, drive_number, writing)) return error;
   }
 }

@@ -13,6 +13,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "platform/disk/drive_setting.h"
 #include "platform/shared_page.h"
 
 extern char** environ;
@@ -25,7 +26,7 @@ namespace {
 // that a child never sees a stale page or view of some earlier program.
 constexpr std::array kOwnVariables = {kSharedPageVariable,  kDrivesVariable,     kDriveVariable,
                                       kDirectoriesVariable, kDosVersionVariable, kDosPathVariable,
-                                      kProgramVariable};
+                                      kProgramVariable,     kWriteProtectedVariable};
 
 bool is_own_variable(std::string_view entry) {
   for (const char* name : kOwnVariables) {
@@ -173,6 +174,8 @@ std::vector<std::string> HostExec::child_environment(const std::string& dos_path
   if (page_->is_shared()) set(kSharedPageVariable, page_->name());
   set(kDrivesVariable, drive_map_text(disk_->drives()));
   set(kDriveVariable, std::string(1, static_cast<char>('A' + disk_->current_drive())));
+  if (!disk_->write_protected().empty())
+    set(kWriteProtectedVariable, disk_->write_protected());
   set(kDirectoriesVariable, disk_->current_directories_text());
   set(kDosVersionVariable, version_text_);
   set(kDosPathVariable, search_path_);

@@ -9,6 +9,7 @@
 #include <optional>
 
 #include "platform/disk/disk.h"
+#include "platform/disk/drive_setting.h"
 #include "platform/exec/host_exec.h"
 #include "platform/runtime/dos_view.h"
 #include "platform/runtime/headless_host.h"
@@ -70,6 +71,7 @@ int run_dos_session(int argc, char** argv, const SessionOptions& options,
                     const SessionProgram& program) {
   SharedPage page = options.fresh_machine ? SharedPage::create() : SharedPage::from_environment();
   Disk disk(drive_map_from_environment());
+  for (const char letter : write_protected_from_environment()) disk.write_protect(letter);
   // A program started by one of ours begins in the DOS view handed down; one
   // started from a host shell (also a shell that one of ours started, where
   // the user may have moved) begins where the user stands.

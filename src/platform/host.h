@@ -23,6 +23,9 @@ class InputSink {
   virtual void mouse_moved_to(int column, int row) = 0;
   // Bit 0 left, bit 1 right, bit 2 middle.
   virtual void mouse_buttons_are(uint8_t mask) = 0;
+  // The wheel turned by `notches`: positive towards the user (down the
+  // page), negative away.
+  virtual void mouse_wheel_turned(int notches) = 0;
 };
 
 // Why a program waits: for input (a key, the mouse, or a deadline such as the

@@ -72,4 +72,9 @@ void Machine::mouse_buttons_are(uint8_t mask) {
   fresh_input_ = true;
 }
 
+void Machine::mouse_wheel_turned(int notches) {
+  mouse.feed_wheel(notches);
+  fresh_input_ = true;
+}
+
 }  // namespace tq::platform

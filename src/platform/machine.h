@@ -67,6 +67,7 @@ class Machine : private InputSink {
   void mouse_moved_by(int dx, int dy) override;
   void mouse_moved_to(int column, int row) override;
   void mouse_buttons_are(uint8_t mask) override;
+  void mouse_wheel_turned(int notches) override;
   // Blocks up to `ms` unless input came in since the last wait, or keys
   // wait in the buffer and `keys_end_the_wait`.
   void wait_ms(int ms, bool keys_end_the_wait);

@@ -1,6 +1,7 @@
 #include "platform/mouse.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "platform/host.h"
 
@@ -19,6 +20,7 @@ bool Mouse::reset() {
   mickey_x_ = mickey_y_ = 0;
   count_x_ = count_y_ = 0;
   buttons_ = 0;
+  wheel_ = 0;
   return host_->mouse_available();
 }
 
@@ -40,6 +42,16 @@ MouseMotion Mouse::motion() {
   MouseMotion m{saturate16(count_x_), saturate16(count_y_)};
   count_x_ = count_y_ = 0;
   return m;
+}
+
+int Mouse::wheel() {
+  host_->poll_input();
+  return std::exchange(wheel_, 0);
+}
+
+void Mouse::feed_wheel(int notches) {
+  // The driver's counter is a signed byte.
+  wheel_ = std::clamp(wheel_ + notches, -128, 127);
 }
 
 int Mouse::pixel_x() {

@@ -32,6 +32,9 @@ class Mouse {
   uint8_t buttons();
   // Function 0Bh: motion since the previous call; resets the counters.
   MouseMotion motion();
+  // The wheel's notches since the previous call, positive towards the user;
+  // resets the count (the wheel drivers' counter in BH of function 3).
+  int wheel();
   // Function 3: the pointer position in virtual-screen pixels.
   int pixel_x();
   int pixel_y();
@@ -43,6 +46,7 @@ class Mouse {
   void feed_motion(int dx_mickeys, int dy_mickeys);
   void feed_position(int column, int row);
   void feed_buttons(uint8_t mask) { buttons_ = mask; }
+  void feed_wheel(int notches);
 
  private:
   void add_motion(int dx, int dy);
@@ -53,6 +57,7 @@ class Mouse {
   int mickey_x_ = 0, mickey_y_ = 0;  // remainder below one pixel
   int32_t count_x_ = 0, count_y_ = 0;
   uint8_t buttons_ = 0;
+  int wheel_ = 0;
 };
 
 }  // namespace tq::platform

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
+#include <optional>
 
 #include "platform/disk/disk.h"
 #include "platform/keys.h"
@@ -36,10 +37,26 @@ constexpr std::array kScrollKeys{
     ScrollKey{key::kEnd, kAllTheWay},
 };
 constexpr std::array kLeaveKeys{key::kEscape, key::kF10};
+// A notch of the mouse wheel moves as far as a wheel moves a page elsewhere.
+constexpr int64_t kLinesPerNotch = 3;
 
 int wait_for_key(platform::Machine& machine) {
   while (!machine.keyboard.key_waiting()) machine.idle_wait();
   return machine.keyboard.read_key();
+}
+
+// A key, or else the notches the wheel turned (positive down the page).
+struct ViewerInput {
+  std::optional<int> key;
+  int notches = 0;
+};
+
+ViewerInput wait_for_input(platform::Machine& machine) {
+  for (;;) {
+    if (machine.keyboard.key_waiting()) return {machine.keyboard.read_key(), 0};
+    if (const int notches = machine.mouse.wheel()) return {std::nullopt, notches};
+    machine.idle_wait();
+  }
 }
 
 // File names are shown in upper case, as DOS lists them.
@@ -80,7 +97,12 @@ void view(platform::Machine& machine, std::string_view title, const Document& do
   for (;;) {
     screen.draw_title(title, position_text(static_cast<size_t>(top), count));
     screen.draw_page(document, static_cast<size_t>(top));
-    const int k = wait_for_key(machine);
+    const ViewerInput input = wait_for_input(machine);
+    if (!input.key) {
+      top = std::clamp(top + input.notches * kLinesPerNotch, int64_t{0}, last_top);
+      continue;
+    }
+    const int k = *input.key;
     if (std::find(kLeaveKeys.begin(), kLeaveKeys.end(), k) != kLeaveKeys.end()) return;
     const auto scroll = std::find_if(kScrollKeys.begin(), kScrollKeys.end(),
                                      [k](const ScrollKey& s) { return s.key == k; });

@@ -2,7 +2,8 @@
 //
 // The menu program runs it as "READ.EXE TQMENU.DOC" for its F2 key. It shows
 // the file named by its first argument with a title line, a scrolling area
-// and a key line, and ends on Escape or F10. It writes no file.
+// and a key line, scrolls with the keys and the mouse wheel (three lines a
+// notch), and ends on Escape or F10. It writes no file.
 #pragma once
 
 #include <string>

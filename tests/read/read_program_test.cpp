@@ -82,6 +82,28 @@ TEST_F(ReadProgram, ScrollsWithinTheDocument) {
   }
 }
 
+TEST_F(ReadProgram, TheWheelScrollsThreeLinesANotch) {
+  struct Case {
+    std::vector<int> notches;  // positive towards the user
+    int first_line;
+  };
+  const std::vector<Case> cases = {
+      {{1}, 4}, {{1, 1}, 7}, {{3}, 10}, {{2, -1}, 4}, {{-1}, 1}, {{1, -5}, 1}, {{9}, 28},
+      {{9, -1}, 25},
+  };
+  write_numbered("tqmenu.doc", 50);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::PrintToString(c.notches));
+    for (int n : c.notches) rig_.host.mouse_wheel(n);
+    ASSERT_TRUE(run({"READ.EXE", "TQMENU.DOC"})) << "the wheel does not leave";
+    EXPECT_EQ(row(2), "Line " + std::to_string(c.first_line)) << rig_.dump();
+  }
+  // Keys and the wheel mix.
+  rig_.host.press("PgDn").mouse_wheel(-1).press("Down");
+  ASSERT_TRUE(run({"READ.EXE", "TQMENU.DOC"}));
+  EXPECT_EQ(row(2), "Line 22");
+}
+
 TEST_F(ReadProgram, ShowsTheScreenItDrew) {
   write_numbered("guide.txt", 3);
   rig_.host.press("End");

@@ -25,5 +25,20 @@ TEST(ButtonTracker, PressesAndReleasesMakeTheDriversMask) {
     EXPECT_EQ(tracker.apply(steps[i].report), steps[i].change) << "step " << i;
 }
 
+TEST(MouseReports, TheWheelSaysWhichWay) {
+  struct Case {
+    const char* params;
+    uint8_t button;  // 0 away from the user, 1 towards, 2 and 3 sideways
+  };
+  for (const Case& c : {Case{"64;10;5", 0}, Case{"65;10;5", 1}, Case{"66;10;5", 2},
+                        Case{"69;10;5", 1}}) {  // with Shift
+    const auto r = parse_sgr_report(c.params, 'M');
+    ASSERT_TRUE(r.has_value()) << c.params;
+    EXPECT_EQ(r->action, Action::wheel) << c.params;
+    EXPECT_EQ(r->button, c.button) << c.params;
+    EXPECT_EQ(r->column, 10);
+  }
+}
+
 }  // namespace
 }  // namespace tq::platform::terminal

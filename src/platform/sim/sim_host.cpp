@@ -53,6 +53,11 @@ SimHost& SimHost::mouse_buttons(uint8_t mask) {
   return *this;
 }
 
+SimHost& SimHost::mouse_wheel(int notches) {
+  script_.push_back({Step::Kind::wheel, {}, notches});
+  return *this;
+}
+
 void SimHost::set_wall_start(int year, int month, int day, int hour, int minute, int second) {
   using namespace std::chrono;
   const sys_days d{std::chrono::year{year} / month / day};
@@ -74,6 +79,9 @@ void SimHost::deliver(const Step& step) {
       break;
     case Step::Kind::buttons:
       sink_->mouse_buttons_are(static_cast<uint8_t>(step.a));
+      break;
+    case Step::Kind::wheel:
+      sink_->mouse_wheel_turned(static_cast<int>(step.a));
       break;
     case Step::Kind::pause:
       break;

@@ -48,6 +48,8 @@ class SimHost : public Host {
   SimHost& mouse_by(int dx_mickeys, int dy_mickeys);
   SimHost& mouse_to(int column, int row);
   SimHost& mouse_buttons(uint8_t mask);
+  // The wheel turned: positive notches towards the user.
+  SimHost& mouse_wheel(int notches);
   bool script_empty() const { return script_.empty(); }
 
   // --- settings ---
@@ -75,7 +77,7 @@ class SimHost : public Host {
 
  private:
   struct Step {
-    enum class Kind { key, mouse_by, mouse_to, buttons, pause } kind;
+    enum class Kind { key, mouse_by, mouse_to, buttons, wheel, pause } kind;
     Keystroke key{};
     int64_t a = 0, b = 0;
   };

@@ -42,6 +42,7 @@ std::optional<MouseReport> decode(int b, int column, int row, bool release) {
   const int button = b & 3;
   if (b & kWheelBit) {
     r.action = MouseReport::Action::wheel;
+    r.button = static_cast<uint8_t>(button);
   } else if (b & kMotionBit) {
     r.action = MouseReport::Action::motion;
   } else if (button == kNoButton) {

@@ -18,7 +18,7 @@ struct MouseReport {
     release,      // of `button`
     release_all,  // X10: "a button went up", which one is not said
     motion,       // with or without buttons held: position only
-    wheel,
+    wheel,        // `button` 0 away from the user, 1 towards, 2 and 3 sideways
   };
   Action action = Action::motion;
   uint8_t button = 0;  // 0 left, 1 middle, 2 right

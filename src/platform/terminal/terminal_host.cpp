@@ -295,6 +295,8 @@ bool TerminalHost::Impl::deliver() {
     const auto& report = std::get<MouseReport>(e);
     sink->mouse_moved_to(std::clamp(report.column, 1, kScreenColumns),
                          std::clamp(report.row, 1, kScreenRows));
+    if (report.action == MouseReport::Action::wheel && report.button < 2)
+      sink->mouse_wheel_turned(report.button == 0 ? -1 : 1);
     if (auto mask = buttons.apply(report)) sink->mouse_buttons_are(*mask);
   }
   events.clear();

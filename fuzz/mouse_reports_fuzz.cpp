@@ -44,8 +44,9 @@ class NoHost final : public tq::platform::Host {
 
 void check_report(const MouseReport& r) {
   TQ_FUZZ_CHECK(r.column >= 1 && r.row >= 1);
-  TQ_FUZZ_CHECK(r.button <= 2);
-  if (r.action != Action::press && r.action != Action::release) TQ_FUZZ_CHECK(r.button == 0);
+  TQ_FUZZ_CHECK(r.button <= (r.action == Action::wheel ? 3 : 2));
+  if (r.action != Action::press && r.action != Action::release && r.action != Action::wheel)
+    TQ_FUZZ_CHECK(r.button == 0);
 }
 
 // The report in SGR form: CSI < b ; column ; row, 'M' or 'm'.
@@ -53,7 +54,7 @@ std::optional<MouseReport> sgr_again(const MouseReport& r) {
   int b = r.button;
   if (r.action == Action::release_all) b = 3;
   if (r.action == Action::motion) b = 32 + 3;
-  if (r.action == Action::wheel) b = 64;
+  if (r.action == Action::wheel) b = 64 + r.button;
   const std::string params =
       std::to_string(b) + ";" + std::to_string(r.column) + ";" + std::to_string(r.row);
   return tq::platform::terminal::parse_sgr_report(params, r.action == Action::release ? 'm' : 'M');

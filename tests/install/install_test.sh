@@ -1,0 +1,55 @@
+#!/usr/bin/env bash
+# cmake --install into a temporary prefix; the installed tqm finds its
+# distribution beside itself, runs --demo in the user's data directory and
+# --setup from the distribution, and says where it looked once that is gone.
+set -euo pipefail
+build=$1
+root=$(mktemp -d)
+trap 'chmod -R u+w "$root"; rm -rf "$root"' EXIT
+prefix=$root/prefix
+cmake --install "$build" --prefix "$prefix" >/dev/null
+
+fail=0
+check() { if ! eval "$1"; then echo "FAILED: $1"; fail=1; fi; }
+
+for f in bin/tqm lib/tqmenu/TQMENU.EXE lib/tqmenu/READ.EXE lib/tqmenu/TIMER.EXE \
+         lib/tqmenu/TQMENU.DOC lib/tqmenu/TQM.CFG lib/tqmenu/COLORS.INF lib/tqmenu/TQPASS.DAT \
+         share/man/man1/tqm.1 share/doc/tqmenu/README.md share/doc/tqmenu/TQMENU.DOC; do
+  check "[ -f '$prefix/$f' ]"
+done
+check "[ -x '$prefix/lib/tqmenu/TQMENU.EXE' ]"
+# Every file of the build's distribution is installed, byte for byte.
+for f in "$build"/dist/*; do
+  check "cmp -s '$f' '$prefix/lib/tqmenu/$(basename "$f")'"
+done
+
+# A user of the installed tqm: a home of their own, nothing set.
+home=$root/home
+mkdir -p "$home"
+run() {
+  env -u TQ_DRIVES -u TQ_SHARED -u TQ_DRIVE -u TQ_CWD -u TQ_PROGRAM -u TQ_WRITE_PROTECTED \
+      -u XDG_CONFIG_HOME -u XDG_DATA_HOME HOME="$home" TQ_SOUND=off "$prefix/bin/tqm" "$@" \
+      </dev/null >"$root/out" 2>"$root/err"
+}
+
+check "run --demo"
+check "[ -f '$home/.local/share/tqmenu/demo/C/TQMENU/TQMENU.EXE' ]"
+check "[ -f '$home/.local/share/tqmenu/demo/C/TQM.BAT' ]"
+check "cmp -s '$prefix/lib/tqmenu/TQMENU.EXE' '$home/.local/share/tqmenu/demo/C/TQMENU/TQMENU.EXE'"
+check "! grep -q 'cannot find' '$root/err'"
+
+if [ -f "$prefix/lib/tqmenu/SETUP.EXE" ]; then
+  check "run --setup"
+  check "! grep -q 'cannot find\|no SETUP.EXE' '$root/err'"
+fi
+
+check "run --drives"
+check "grep -qx 'C=$home/.local/share/tqmenu/C' '$root/out'"
+
+# Without its distribution it says where it looked.
+mv "$prefix/lib/tqmenu" "$prefix/lib/elsewhere"
+check "! run --demo"
+check "grep -q 'looked in .*/dist and $prefix/lib/tqmenu' '$root/err'"
+
+[ $fail -eq 0 ] && echo "installed into $prefix and ran from there"
+exit $fail

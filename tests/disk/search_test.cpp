@@ -23,7 +23,7 @@ TEST_F(SearchTest, MasksSelectByDosRules) {
     const char* expected;
   };
   const Case cases[] = {
-      {"*.*", "A_EXE.BAK 20\nGO.BAT 20\nREAD.ME 20\nREADME 20\nWP.EXE 20\nSETUP.EXE 20\n"},
+      {"*.*", "A_EXE~1.BAK 20\nGO.BAT 20\nREAD.ME 20\nREADME 20\nWP.EXE 20\nSETUP.EXE 20\n"},
       {"*.EXE", "WP.EXE 20\nSETUP.EXE 20\n"},
       {"c:\\*.exe", "WP.EXE 20\nSETUP.EXE 20\n"},
       {"*", "README 20\n"},
@@ -85,7 +85,7 @@ TEST_F(SearchTest, AliasesAreStableAndResolveBack) {
   put_file(c_ / "a+b.txt", "plus");
   auto disk = make_disk();
   const std::string listing = search(*disk, "*.*", kDirs);
-  EXPECT_EQ(listing, "FOO 20\nFOO.EXE 20\nPROGRA~1 10\nPROGRA~2 10\nA_B.TXT 20\nLONGFI~1.TXT 20\n");
+  EXPECT_EQ(listing, "FOO 20\nFOO.EXE 20\nPROGRA~1 10\nPROGRA~2 10\nA_B~1.TXT 20\nLONGFI~1.TXT 20\n");
   EXPECT_EQ(search(*disk, "*.*", kDirs), listing) << "a second listing gives the same names";
   Disk another(disk->drives());
   EXPECT_EQ(search(another, "*.*", kDirs), listing) << "so does another disk over the folder";
@@ -93,7 +93,9 @@ TEST_F(SearchTest, AliasesAreStableAndResolveBack) {
   EXPECT_EQ(disk->read_file("longfi~1.txt", FileMode::binary).value, "long");
   EXPECT_EQ(disk->read_file("FOO", FileMode::binary).value, "bare");
   EXPECT_EQ(disk->read_file("FOO.EXE", FileMode::binary).value, "exe");
-  EXPECT_EQ(disk->read_file("A_B.TXT", FileMode::binary).value, "plus");
+  EXPECT_EQ(disk->read_file("A_B~1.TXT", FileMode::binary).value, "plus");
+  EXPECT_EQ(disk->open("A_B.TXT", OpenMode::read, FileMode::binary).error,
+            DosError::file_not_found) << "a spelling that lost characters is no plain name";
   EXPECT_EQ(disk->read_file("PROGRA~2\\MY_EDI~1\\EDITOR.EXE", FileMode::binary).value, "ed");
   EXPECT_EQ(search(*disk, "PROGRA~2\\MY_EDI~1\\*.*", 0), "EDITOR.EXE 20\n");
 

@@ -114,15 +114,16 @@ TEST(ShortNames, AnAliasNeverTakesAnExistingName) {
   expect_folder({{"FOO", "FOO"}, {"FOO.EXE", "FOO.EXE"}, {"foo.exe", "FOO~1.EXE"}});
 }
 
-TEST(ShortNames, UnusableCharactersShowAsUnderscore) {
-  expect_folder({{"a+b.txt", "A_B.TXT"},
-                 {"a b", "A_B"},
-                 {"caf\xc3\xa9.txt", "CAF\x90.TXT"},  // e acute is in code page 437
-                 {"\xe2\x82\xac.txt", "_.TXT"},       // the euro sign is not
-                 {"bad\xff.txt", "BAD_.TXT"},         // not UTF-8
-                 {"a.b.c", "A_B.C"}});
-  // The plain spelling of the same letters comes first.
-  expect_folder({{"A_B.TXT", "A_B.TXT"}, {"a+b.txt", "A_B~1.TXT"}});
+TEST(ShortNames, UnusableCharactersShowAsUnderscoreAndTakeANumber) {
+  expect_folder({{"a+b.txt", "A_B~1.TXT"},
+                 {"a b", "A_B~1"},
+                 {"caf\xc3\xa9.txt", "CAF\x90.TXT"},  // e acute is in code page 437: plain
+                 {"\xe2\x82\xac.txt", "_~1.TXT"},     // the euro sign is not
+                 {"bad\xff.txt", "BAD_~1.TXT"},         // not UTF-8
+                 {"a.b.c", "A_B~1.C"}});
+  // A look-alike that sorts first never takes the spelling of a real A_B.
+  expect_folder({{"A+B", "A_B~1"}, {"A_B", "A_B"}});
+  expect_folder({{"A B.TXT", "A_B~1.TXT"}, {"A_B.TXT", "A_B.TXT"}, {"a_b.txt", "A_B~2.TXT"}});
 }
 
 TEST(ShortNames, DotFilesAlwaysGetAnAlias) {

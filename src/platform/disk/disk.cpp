@@ -28,12 +28,14 @@ std::optional<std::string> Disk::Impl::dos_path_under(int drive_number, const st
   std::string folder = root;
   for (const auto piece : split(std::string_view(target).substr(root.size()), '/')) {
     if (piece.empty()) continue;
-    FolderListing listing;
+    std::shared_ptr<FolderListing> listing;
     if (list_folder(folder, listing) != DosError::none) return std::nullopt;
-    const auto k = listing.find_host(piece);
-    if (!k || listing.short_names[*k].empty()) return std::nullopt;
-    parts.push_back(listing.short_names[*k]);
-    folder = listing.host_path(*k);
+    const auto k = listing->find_host(piece);
+    if (!k) return std::nullopt;
+    const std::string& name = short_name_of(*listing, *k);
+    if (name.empty()) return std::nullopt;
+    parts.push_back(name);
+    folder = listing->host_path(*k);
   }
   std::string text = full_path_text(drive_number, parts);
   // A path too deep for DOS is no DOS path.

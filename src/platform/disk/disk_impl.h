@@ -12,6 +12,7 @@
 
 #include "platform/disk/disk.h"
 #include "platform/disk/dos_path.h"
+#include "platform/disk/folder_listing.h"
 #include "platform/disk/host_dir.h"
 
 namespace tq::platform {
@@ -20,23 +21,10 @@ namespace tq::platform {
 // rewrite in progress neither shows nor moves anyone's alias.
 inline constexpr std::string_view kTempPrefix = ".tqtmp.";
 
-// One folder's entries as DOS sees them. Read afresh by every call that
-// needs it and dropped at its end: the folder may change between calls.
-struct FolderListing {
-  std::string folder;                    // host path
-  std::vector<std::string> host_names;   // byte order
-  std::vector<std::string> short_names;  // at the same index
-
-  // The entry whose short name is `dos_name` (upper case).
-  std::optional<size_t> find(std::string_view dos_name) const;
-  std::optional<size_t> find_host(std::string_view host_name) const;
-  std::string host_path(size_t k) const { return join_host_path(folder, host_names[k]); }
-};
-
 // Where a resolved DOS path lands.
 struct Location {
-  std::string folder;           // host folder holding the last part (a root: the root)
-  FolderListing listing;        // that folder's entries; empty for a root
+  std::string folder;                     // host folder holding the last part (a root: the root)
+  std::shared_ptr<FolderListing> listing;  // that folder's entries; none for a root
   std::string name;             // the last part, DOS upper case; "" for a root
   std::optional<size_t> entry;  // the last part's index in `listing`, when it exists
   DirectoryParts dos_parts;     // the short names of the parts found on the way
@@ -79,6 +67,7 @@ struct Disk::Impl {
   std::map<int, OpenFile> files;  // by handle
   uint64_t temp_serial = 0;
   std::string write_protected;  // drive letters that refuse every write
+  mutable FolderCache listings;
 
   DosResult<DosPath> resolve(std::string_view text, PathTarget target) const;
 
@@ -91,7 +80,13 @@ struct Disk::Impl {
   // The host folder of a drive: invalid_drive when not mapped, not_ready when
   // the folder is missing.
   DosError drive_root(int drive_number, std::string& root) const;
-  DosError list_folder(const std::string& folder, FolderListing& out) const;
+  // The folder's listing, kept from before while the folder is unchanged.
+  DosError list_folder(const std::string& folder, std::shared_ptr<FolderListing>& out) const;
+  // The entry a DOS name (upper case) names, and an entry's short name; both
+  // build the alias table only when a plain name cannot answer.
+  std::optional<size_t> find_entry(FolderListing& listing, std::string_view dos_name) const;
+  const std::string& short_name_of(FolderListing& listing, size_t k) const;
+  void build_short_names(FolderListing& listing) const;
   // Walks the path's folders on the host and finds its last part. Fails with
   // path_not_found when a folder on the way is missing.
   DosError locate(const DosPath& path, Location& out) const;

@@ -7,20 +7,8 @@
 
 namespace tq::platform {
 
-std::optional<size_t> FolderListing::find(std::string_view dos_name) const {
-  for (size_t k = 0; k < short_names.size(); ++k)
-    if (short_names[k] == dos_name) return k;
-  return std::nullopt;
-}
-
-std::optional<size_t> FolderListing::find_host(std::string_view host_name) const {
-  const auto at = std::lower_bound(host_names.begin(), host_names.end(), host_name);
-  if (at == host_names.end() || *at != host_name) return std::nullopt;
-  return static_cast<size_t>(at - host_names.begin());
-}
-
 std::string Location::host_path() const {
-  if (entry) return listing.host_path(*entry);
+  if (entry) return listing->host_path(*entry);
   if (is_root()) return folder;
   return join_host_path(folder, dos_name_to_host(name));
 }
@@ -70,37 +58,73 @@ DosError Disk::Impl::drive_root(int drive_number, std::string& root) const {
   return DosError::none;
 }
 
-DosError Disk::Impl::list_folder(const std::string& folder, FolderListing& out) const {
-  out.folder = folder;
-  out.host_names.clear();
-  out.short_names.clear();
-  const HostError e = host->list(folder, out.host_names);
+DosError Disk::Impl::list_folder(const std::string& folder,
+                                 std::shared_ptr<FolderListing>& out) const {
+  out = nullptr;
+  HostStat before;
+  if (host->stat(folder, before) != HostError::none || !before.is_directory)
+    return DosError::path_not_found;
+  if ((out = listings.find(folder, before))) return DosError::none;
+  const int64_t read_ns = host->now_ns();
+  std::vector<std::string> names;
+  const HostError e = host->list(folder, names);
   if (e != HostError::none)
     return e == HostError::access_denied ? DosError::access_denied : DosError::path_not_found;
-  std::erase_if(out.host_names, [](const std::string& n) { return n.starts_with(kTempPrefix); });
-  std::sort(out.host_names.begin(), out.host_names.end());
-  out.short_names = assign_short_names(out.host_names);
+  std::erase_if(names, [](const std::string& n) { return n.starts_with(kTempPrefix); });
+  out = make_listing(folder, std::move(names));
+  listings.keep(out, before, read_ns);
   return DosError::none;
+}
+
+void Disk::Impl::build_short_names(FolderListing& listing) const {
+  if (listing.has_short_names) return;
+  listing.short_names = assign_short_names(listing.host_names);
+  listing.named.reserve(listing.short_names.size());
+  for (size_t k = 0; k < listing.short_names.size(); ++k)
+    if (!listing.short_names[k].empty()) listing.named.emplace(listing.short_names[k], k);
+  listing.has_short_names = true;
+}
+
+std::optional<size_t> Disk::Impl::find_entry(FolderListing& listing,
+                                             std::string_view dos_name) const {
+  if (FolderListing::plain_look_up(dos_name)) {
+    const auto it = listing.plain_owner.find(std::string(dos_name));
+    if (it == listing.plain_owner.end()) return std::nullopt;
+    return it->second;
+  }
+  build_short_names(listing);
+  const auto it = listing.named.find(std::string(dos_name));
+  if (it == listing.named.end()) return std::nullopt;
+  return it->second;
+}
+
+const std::string& Disk::Impl::short_name_of(FolderListing& listing, size_t k) const {
+  const std::string& plain = listing.plain[k];
+  if (!plain.empty() && FolderListing::plain_look_up(plain) && listing.plain_owner.at(plain) == k)
+    return plain;
+  build_short_names(listing);
+  return listing.short_names[k];
 }
 
 DosError Disk::Impl::locate(const DosPath& path, Location& out) const {
   out = {};
   if (const DosError e = drive_root(path.drive, out.folder); e != DosError::none) return e;
   if (path.parts.empty()) return DosError::none;
-  for (size_t k = 0; k + 1 < path.parts.size(); ++k) {
+  for (size_t k = 0; k < path.parts.size(); ++k) {
+    // A folder on the way that is a file, or gone, shows here as path_not_found.
     if (const DosError e = list_folder(out.folder, out.listing); e != DosError::none) return e;
-    const auto found = out.listing.find(path.parts[k]);
-    HostStat st;
-    if (!found || host->stat(out.listing.host_path(*found), st) != HostError::none ||
-        !st.is_directory)
-      return DosError::path_not_found;
-    out.dos_parts.push_back(out.listing.short_names[*found]);
-    out.folder = out.listing.host_path(*found);
+    FolderListing& listing = *out.listing;
+    const auto found = find_entry(listing, path.parts[k]);
+    if (k + 1 == path.parts.size()) {
+      out.name = path.parts.back();
+      out.entry = found;
+      if (found) out.dos_parts.push_back(short_name_of(listing, *found));
+      return DosError::none;
+    }
+    if (!found) return DosError::path_not_found;
+    out.dos_parts.push_back(short_name_of(listing, *found));
+    out.folder = listing.host_path(*found);
   }
-  if (const DosError e = list_folder(out.folder, out.listing); e != DosError::none) return e;
-  out.name = path.parts.back();
-  out.entry = out.listing.find(out.name);
-  if (out.entry) out.dos_parts.push_back(out.listing.short_names[*out.entry]);
   return DosError::none;
 }
 

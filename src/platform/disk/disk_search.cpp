@@ -27,6 +27,11 @@ DirEntry entry_of(const std::string& dos_name, const HostStat& st, bool hidden) 
   return e;
 }
 
+// A mask without wildcards names one entry, found as a path's last part is.
+bool is_plain_name(std::string_view mask) {
+  return mask.find_first_of("?*") == std::string_view::npos;
+}
+
 bool wanted(const DirEntry& e, uint8_t attributes) {
   return (e.attributes & kSearchBits & ~attributes) == 0;
 }
@@ -54,14 +59,29 @@ DosError Disk::find_first(std::string_view spec, uint8_t attributes, FindState& 
       for (const char* dots : {".", ".."})
         if (mask_matches(mask, dots)) state.entries.push_back(entry_of(dots, here, false));
     }
-    const FolderListing& listing = at.listing;
-    for (size_t k = 0; k < listing.host_names.size(); ++k) {
-      const std::string& name = listing.short_names[k];
-      if (name.empty() || !mask_matches(mask, name)) continue;
-      HostStat st;
+    FolderListing& listing = *at.listing;
+    std::vector<size_t> matches;
+    std::vector<std::string> names;
+    if (is_plain_name(mask)) {
+      // One name asked for: no alias table when the name cannot be an alias.
+      if (at.entry) matches.push_back(*at.entry);
+    } else {
+      impl_->build_short_names(listing);
+      for (size_t k = 0; k < listing.host_names.size(); ++k) {
+        const std::string& name = listing.short_names[k];
+        if (!name.empty() && mask_matches(mask, name)) matches.push_back(k);
+      }
+    }
+    for (const size_t k : matches) names.push_back(listing.host_names[k]);
+    std::vector<HostStat> stats;
+    std::vector<HostError> errors;
+    host.stat_entries(listing.folder, names, stats, errors);
+    state.entries.reserve(state.entries.size() + matches.size());
+    for (size_t m = 0; m < matches.size(); ++m) {
       // An entry that went away since the listing, or a dangling link, is not there.
-      if (host.stat(listing.host_path(k), st) != HostError::none) continue;
-      DirEntry e = entry_of(name, st, listing.host_names[k].front() == '.');
+      if (errors[m] != HostError::none) continue;
+      const size_t k = matches[m];
+      DirEntry e = entry_of(impl_->short_name_of(listing, k), stats[m], names[m].front() == '.');
       if (wanted(e, attributes)) state.entries.push_back(std::move(e));
     }
     return DosError::none;

@@ -13,6 +13,7 @@
 #include <filesystem>
 #include <memory>
 #include <system_error>
+#include <thread>
 #include <vector>
 
 namespace tq::platform {
@@ -53,22 +54,29 @@ HostError check(int result) {
   return result < 0 ? last_error() : HostError::none;
 }
 
-bool in_groups(gid_t gid) {
-  if (gid == getegid()) return true;
-  const int count = getgroups(0, nullptr);
-  if (count <= 0) return false;
-  std::vector<gid_t> groups(static_cast<size_t>(count));
-  const int got = getgroups(count, groups.data());
-  for (int k = 0; k < got; ++k)
-    if (groups[static_cast<size_t>(k)] == gid) return true;
-  return false;
-}
+// Who this process is, for the write bit that applies to it; taken once for
+// a whole folder's entries.
+struct Credentials {
+  uid_t uid = geteuid();
+  gid_t gid = getegid();
+  std::vector<gid_t> groups = supplementary_groups();
 
-bool write_bit_applies(const struct stat& st) {
-  if (st.st_uid == geteuid()) return (st.st_mode & S_IWUSR) != 0;
-  if (in_groups(st.st_gid)) return (st.st_mode & S_IWGRP) != 0;
-  return (st.st_mode & S_IWOTH) != 0;
-}
+  static std::vector<gid_t> supplementary_groups() {
+    const int count = getgroups(0, nullptr);
+    if (count <= 0) return {};
+    std::vector<gid_t> groups(static_cast<size_t>(count));
+    const int got = getgroups(count, groups.data());
+    groups.resize(got > 0 ? static_cast<size_t>(got) : 0);
+    return groups;
+  }
+
+  bool write_bit_applies(const struct stat& st) const {
+    if (st.st_uid == uid) return (st.st_mode & S_IWUSR) != 0;
+    if (st.st_gid == gid || std::find(groups.begin(), groups.end(), st.st_gid) != groups.end())
+      return (st.st_mode & S_IWGRP) != 0;
+    return (st.st_mode & S_IWOTH) != 0;
+  }
+};
 
 void set_dos_time(time_t when, HostStat& out) {
   struct tm local {};
@@ -80,6 +88,27 @@ void set_dos_time(time_t when, HostStat& out) {
   out.dos_time = static_cast<uint16_t>((local.tm_hour << 11) | (local.tm_min << 5) |
                                        (std::min(local.tm_sec, 59) / 2));
 }
+
+int64_t nanoseconds(const struct timespec& t) {
+  return static_cast<int64_t>(t.tv_sec) * 1'000'000'000 + t.tv_nsec;
+}
+
+void fill_stat(const struct stat& st, const Credentials& who, HostStat& out) {
+  out = {};
+  out.is_directory = S_ISDIR(st.st_mode);
+  out.writable = who.write_bit_applies(st);
+  out.size = st.st_size > 0 ? static_cast<uint64_t>(st.st_size) : 0;
+  out.permissions = st.st_mode & 07777;
+  set_dos_time(st.st_mtime, out);
+  out.device = st.st_dev;
+  out.inode = st.st_ino;
+  out.modified_ns = nanoseconds(st.st_mtim);
+}
+
+// Below this many entries one thread looks at them all: starting threads
+// costs more than it saves.
+constexpr size_t kEntriesPerThread = 4096;
+constexpr unsigned kMostThreads = 8;
 
 }  // namespace
 
@@ -99,13 +128,44 @@ HostError HostFs::list(const std::string& folder, std::vector<std::string>& name
 HostError HostFs::stat(const std::string& path, HostStat& out) {
   struct stat st {};
   if (::stat(path.c_str(), &st) < 0) return last_error();
-  out = {};
-  out.is_directory = S_ISDIR(st.st_mode);
-  out.writable = write_bit_applies(st);
-  out.size = st.st_size > 0 ? static_cast<uint64_t>(st.st_size) : 0;
-  out.permissions = st.st_mode & 07777;
-  set_dos_time(st.st_mtime, out);
+  fill_stat(st, Credentials{}, out);
   return HostError::none;
+}
+
+void HostFs::stat_entries(const std::string& folder, const std::vector<std::string>& names,
+                          std::vector<HostStat>& out, std::vector<HostError>& errors) {
+  out.assign(names.size(), HostStat{});
+  errors.assign(names.size(), HostError::none);
+  const int dir = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (dir < 0) {
+    errors.assign(names.size(), last_error());
+    return;
+  }
+  const Credentials who;
+  const auto look_at = [&](size_t first, size_t end) {
+    for (size_t k = first; k < end; ++k) {
+      struct stat st {};
+      if (fstatat(dir, names[k].c_str(), &st, 0) < 0)
+        errors[k] = last_error();
+      else
+        fill_stat(st, who, out[k]);
+    }
+  };
+  const unsigned threads = static_cast<unsigned>(std::min<size_t>(
+      {names.size() / kEntriesPerThread, kMostThreads,
+       std::max(1u, std::thread::hardware_concurrency())}));
+  if (threads <= 1) {
+    look_at(0, names.size());
+  } else {
+    std::vector<std::thread> helpers;
+    const size_t share = (names.size() + threads - 1) / threads;
+    for (unsigned t = 1; t < threads; ++t)
+      helpers.emplace_back(look_at, std::min(names.size(), t * share),
+                           std::min(names.size(), (t + 1) * share));
+    look_at(0, share);
+    for (auto& helper : helpers) helper.join();
+  }
+  ::close(dir);
 }
 
 HostError HostFs::make_directory(const std::string& path) {
@@ -234,6 +294,12 @@ std::string HostFs::canonical(const std::string& path) const {
 
 uint64_t HostFs::process_id() const {
   return static_cast<uint64_t>(getpid());
+}
+
+int64_t HostFs::now_ns() const {
+  struct timespec now {};
+  clock_gettime(CLOCK_REALTIME, &now);
+  return nanoseconds(now);
 }
 
 std::string join_host_path(const std::string& folder, const std::string& name) {

@@ -35,6 +35,10 @@ struct HostStat {
   uint64_t size = 0;
   uint32_t permissions = 0;             // the mode's permission bits
   uint16_t dos_time = 0, dos_date = 0;  // last modification, local time, DOS packed
+  // Which file or folder this is, and when it last changed: a folder whose
+  // three agree with an earlier look has the same names in it.
+  uint64_t device = 0, inode = 0;
+  int64_t modified_ns = 0;  // since the epoch
 };
 
 enum class HostOpen { read, write, read_write };
@@ -48,6 +52,11 @@ class HostFs {
   virtual HostError list(const std::string& folder, std::vector<std::string>& names);
   // Follows symbolic links.
   virtual HostError stat(const std::string& path, HostStat& out);
+  // stat() of each of `names` in `folder`, at the same index in `out` and
+  // `errors`. One call for a whole folder's search, so that a big folder is
+  // looked at in parallel.
+  virtual void stat_entries(const std::string& folder, const std::vector<std::string>& names,
+                            std::vector<HostStat>& out, std::vector<HostError>& errors);
   virtual HostError make_directory(const std::string& path);
   // Makes every missing folder on the way.
   virtual HostError make_directories(const std::string& path);
@@ -78,6 +87,8 @@ class HostFs {
   virtual std::string canonical(const std::string& path) const;
   // A number that differs between processes, to name temporary files.
   virtual uint64_t process_id() const;
+  // The wall clock in nanoseconds since the epoch, as file times count.
+  virtual int64_t now_ns() const;
 };
 
 // "a" + "/" + "b", without doubling the slash after the root "/".

@@ -230,6 +230,12 @@ std::string dos_name_to_host(std::string_view dos_name) {
   return host;
 }
 
+std::string plain_short_name(std::string_view host_name) {
+  const Spelling s = spell(host_name);
+  if (!s.exact || s.hidden || !fits_fields(s)) return {};
+  return joined(s.base, s.ext);
+}
+
 std::vector<std::string> assign_short_names(const std::vector<std::string>& sorted_host_names) {
   const size_t count = sorted_host_names.size();
   std::vector<Spelling> spellings;
@@ -247,7 +253,6 @@ std::vector<std::string> assign_short_names(const std::vector<std::string>& sort
     }
   };
   claim_where([](const Spelling& s) { return s.exact; });
-  claim_where([](const Spelling& s) { return !s.exact; });
 
   AliasMaker aliases(taken);
   for (size_t k = 0; k < count; ++k)

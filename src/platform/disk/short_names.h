@@ -36,17 +36,24 @@ bool mask_matches(std::string_view mask, std::string_view name);
 // The host (UTF-8) spelling of a DOS name: each byte's code page 437 glyph.
 std::string dos_name_to_host(std::string_view dos_name);
 
+// The 8.3 name a host name shows under when it keeps its own spelling: its
+// DOS upper case, when every character stands in an 8.3 name as it is and
+// the name has the 8.3 shape. "" for every other name (too long, more dots, a
+// leading dot, a character code page 437 lacks or DOS forbids): that one can
+// only be reached by an alias.
+std::string plain_short_name(std::string_view host_name);
+
 // The short names of one folder. `sorted_host_names` are all its entries'
 // host names in byte order; the result holds, at the same index, each one's
 // upper-case 8.3 name, or "" in the (practically unreachable) case that no
 // free alias is left. No two results are equal, and the same listing always
 // gives the same names:
-//   1. a name that fits 8.3 as it is keeps it (the first in sorted order wins
-//      when two differ only in case);
-//   2. a name that would fit once the characters code page 437 lacks or DOS
-//      forbids are written as '_' takes that spelling, if still free;
-//   3. every other name (too long, more dots, a leading dot, or a loser of
-//      1 and 2) gets the first free alias "BASE~N.EXT", in sorted order.
+//   1. a name with a plain short name keeps it (the first in sorted order
+//      wins when two differ only in case);
+//   2. every other name (a loser of 1 among them) gets the first free alias
+//      "BASE~N.EXT", in sorted order, its unusable characters written as '_'.
+//      A spelling that lost characters always takes a number, so that it
+//      never stands in for a real file of that plain name made later.
 std::vector<std::string> assign_short_names(const std::vector<std::string>& sorted_host_names);
 
 }  // namespace tq::platform

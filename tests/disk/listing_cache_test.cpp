@@ -1,0 +1,101 @@
+// The listings a disk keeps: reused while a folder is unchanged, never
+// shown stale when another program changes the folder between two looks,
+// and no alias table for a name that cannot be an alias.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <map>
+#include <string>
+
+#include "disk_fixture.h"
+
+namespace tq::platform {
+namespace {
+
+// Counts how often each folder is read.
+class CountingHost : public HostFs {
+ public:
+  HostError list(const std::string& folder, std::vector<std::string>& names) override {
+    ++lists[folder];
+    return HostFs::list(folder, names);
+  }
+  std::map<std::string, int> lists;
+};
+
+// Sets a folder's modification time some seconds in the past, as a folder
+// looks that nobody is writing to.
+void age(const fs::path& folder, std::chrono::seconds by = std::chrono::seconds(60)) {
+  fs::last_write_time(folder, fs::file_time_type::clock::now() - by);
+}
+
+class ListingCacheTest : public DiskTest {
+ protected:
+  std::shared_ptr<CountingHost> host_ = std::make_shared<CountingHost>();
+  int lists(const fs::path& folder) { return host_->lists[folder.string()]; }
+};
+
+TEST_F(ListingCacheTest, AnUnchangedFolderIsReadOnce) {
+  put_file(c_ / "BIN" / "TOOL.EXE", "x");
+  put_file(c_ / "BIN" / "long program name.exe", "y");
+  age(c_ / "BIN");
+  age(c_);
+  auto disk = make_disk(host_);
+  EXPECT_TRUE(disk->exists("C:\\BIN\\TOOL.EXE"));
+  EXPECT_TRUE(disk->exists("C:\\BIN\\tool.exe"));
+  EXPECT_FALSE(disk->exists("C:\\BIN\\TOOL.COM"));
+  EXPECT_TRUE(disk->exists("C:\\BIN\\LONG_P~1.EXE"));
+  EXPECT_EQ(search(*disk, "C:\\BIN\\*.*", 0), "TOOL.EXE 20\nLONG_P~1.EXE 20\n");
+  EXPECT_EQ(lists(c_ / "BIN"), 1);
+  EXPECT_EQ(lists(c_), 1);
+}
+
+// Each change is made on the host, as another program would, between two
+// looks through the same disk.
+TEST_F(ListingCacheTest, AChangeByAnotherProgramIsSeenAtOnce) {
+  struct Case {
+    const char* what;
+    void (*change)(const fs::path& folder);
+    const char* after;
+  };
+  const Case cases[] = {
+      {"a file made", [](const fs::path& f) { put_file(f / "NEW.TXT", ""); },
+       ". 10\n.. 10\nNEW.TXT 20\nOLD.TXT 20\nREADME.TXT 20\n"},
+      {"a file removed", [](const fs::path& f) { fs::remove(f / "OLD.TXT"); }, ". 10\n.. 10\nREADME.TXT 20\n"},
+      {"a file renamed", [](const fs::path& f) { fs::rename(f / "OLD.TXT", f / "other file.txt"); },
+       ". 10\n.. 10\nREADME.TXT 20\nOTHER_~1.TXT 20\n"},
+      {"a folder made", [](const fs::path& f) { fs::create_directory(f / "GAMES"); },
+       ". 10\n.. 10\nGAMES 10\nOLD.TXT 20\nREADME.TXT 20\n"},
+  };
+  for (const auto& c : cases) {
+    const fs::path folder = c_ / c.what;
+    fs::create_directories(folder);
+    put_file(folder / "OLD.TXT", "");
+    put_file(folder / "README.TXT", "");
+    age(folder);
+    auto disk = make_disk(host_);
+    const std::string dos = disk->dos_path_of(folder.string()).value_or("?");
+    ASSERT_EQ(search(*disk, dos + "\\*.*", 0), "OLD.TXT 20\nREADME.TXT 20\n") << c.what;
+    c.change(folder);
+    EXPECT_EQ(search(*disk, dos + "\\*.*", attr::kDirectory), c.after) << c.what;
+    EXPECT_EQ(disk->exists(dos + "\\OLD.TXT"),
+              std::string(c.after).find("OLD.TXT") != std::string::npos)
+        << c.what;
+  }
+}
+
+// A change in the same tick of the file system's clock leaves the folder's
+// time as it was: a folder read just after a change is read again.
+TEST_F(ListingCacheTest, AChangeThatKeepsTheFolderTimeIsSeenToo) {
+  put_file(c_ / "A.TXT", "");
+  const auto when = fs::file_time_type::clock::now() - std::chrono::milliseconds(5);
+  fs::last_write_time(c_, when);
+  auto disk = make_disk(host_);
+  EXPECT_EQ(search(*disk, "*.*", 0), "A.TXT 20\n");
+  put_file(c_ / "B.TXT", "");
+  fs::last_write_time(c_, when);
+  EXPECT_EQ(search(*disk, "*.*", 0), "A.TXT 20\nB.TXT 20\n");
+  EXPECT_TRUE(disk->exists("B.TXT"));
+}
+
+}  // namespace
+}  // namespace tq::platform

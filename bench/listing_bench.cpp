@@ -1,0 +1,145 @@
+// Big folders: the time from the start of a listing to its first page, on
+// the real disk view over folders of 1,000, 10,000 and 100,000 entries.
+//
+// A listing is what the browser does before it can show a page: a directory
+// search over the whole folder to count the entries, a second one to take
+// their names, and a sort. Each run uses a fresh disk, as every start of the
+// browser does, so the first search finds nothing kept from before. The
+// folders are made first and left a few seconds, as folders lie on a disk
+// while someone browses them. Prints the median of a few runs per size and
+// the growth from 10,000 to 100,000 entries.
+#include <fcntl.h>
+#include <stdlib.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "platform/disk/disk.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using Clock = std::chrono::steady_clock;
+using tq::platform::Disk;
+using tq::platform::DosError;
+using tq::platform::FindState;
+
+constexpr double kTargetSeconds = 0.2;  // at 100,000 entries
+constexpr double kGrowthTarget = 12;    // 100,000 against 10,000: about n log n
+constexpr int kRuns = 5;
+// Long enough that a folder's last change is old news to the disk's
+// listing cache on any file system's clock.
+constexpr auto kSettle = std::chrono::seconds(3);
+constexpr int kSizes[] = {1000, 10000, 100000};
+
+// A mix as a program folder holds: 8.3 names, long names that need an alias
+// (many sharing their first six characters) and a few folders.
+std::string entry_name(int k) {
+  switch (k % 4) {
+    case 0:
+      return std::string("P").append(std::to_string(k)).append(".EXE");
+    case 1:
+      return std::string("long program name ").append(std::to_string(k)).append(".exe");
+    case 2:
+      return std::string("report-").append(std::to_string(k)).append(".txt");
+    default:
+      return std::string("Mixed_").append(std::to_string(k)).append(".Dat");
+  }
+}
+
+std::string folder_name(int count) {
+  return std::string("F").append(std::to_string(count));
+}
+
+bool fill(const fs::path& folder, int count) {
+  fs::create_directories(folder);
+  for (int k = 0; k < count; ++k) {
+    const fs::path path = folder / entry_name(k);
+    if (k % 100 == 3) {
+      fs::create_directory(path);
+      continue;
+    }
+    const int fd = ::open(path.c_str(), O_CREAT | O_WRONLY | O_CLOEXEC, 0644);
+    if (fd < 0) return false;
+    ::close(fd);
+  }
+  return true;
+}
+
+// One listing as the browser makes it; the number of names taken.
+size_t list_like_the_browser(Disk& disk, const std::string& spec) {
+  constexpr uint8_t kDirectories = 0x10;
+  FindState state;
+  size_t count = 0;
+  for (DosError e = disk.find_first(spec, kDirectories, state); e == DosError::none;
+       e = disk.find_next(state))
+    ++count;
+  std::vector<std::string> names;
+  names.reserve(count);
+  for (DosError e = disk.find_first(spec, kDirectories, state);
+       e == DosError::none && names.size() < count; e = disk.find_next(state))
+    names.push_back(state.found().name);
+  std::sort(names.begin(), names.end());
+  return names.size();
+}
+
+double seconds_since(Clock::time_point start) {
+  return std::chrono::duration<double>(Clock::now() - start).count();
+}
+
+}  // namespace
+
+int main() {
+  std::string pattern = (fs::temp_directory_path() / "tqlisting-XXXXXX").string();
+  if (!mkdtemp(pattern.data())) {
+    std::perror("mkdtemp");
+    return 1;
+  }
+  const fs::path root = pattern;
+  // The disk keeps its short names beside the folders, not in the user's own.
+  setenv("XDG_STATE_HOME", (root / "state").c_str(), 1);
+  for (const int n : kSizes)
+    if (!fill(root / "c" / folder_name(n), n)) {
+      std::perror("creating the folders");
+      return 1;
+    }
+  std::this_thread::sleep_for(kSettle);
+
+  std::printf("Listing a folder to its first page (count, names, sort; median of %d):\n", kRuns);
+  double figures[std::size(kSizes)] = {};
+  bool ok = true;
+  for (size_t s = 0; s < std::size(kSizes); ++s) {
+    const int n = kSizes[s];
+    const std::string spec = "C:\\" + folder_name(n) + "\\*.*";
+    std::vector<double> runs;
+    size_t listed = 0;
+    for (int r = 0; r < kRuns; ++r) {
+      Disk disk({{'C', (root / "c").string()}});
+      const auto start = Clock::now();
+      listed = list_like_the_browser(disk, spec);
+      runs.push_back(seconds_since(start));
+    }
+    std::sort(runs.begin(), runs.end());
+    figures[s] = runs[runs.size() / 2];
+    // Every entry plus "." and "..".
+    if (listed != static_cast<size_t>(n) + 2) {
+      std::printf("  %6d entries: listed %zu\n", n, listed);
+      ok = false;
+    }
+    std::printf("  %6d entries: %7.1f ms\n", n, figures[s] * 1000);
+  }
+  const double last = figures[std::size(kSizes) - 1];
+  const double growth = last / figures[std::size(kSizes) - 2];
+  std::printf("  100,000 against 10,000: %.1f times (target at most %.0f)\n", growth, kGrowthTarget);
+  std::printf("  100,000 entries: %s the %.1f s target\n", last < kTargetSeconds ? "within" : "OVER",
+              kTargetSeconds);
+  std::error_code ec;
+  fs::remove_all(root, ec);
+  return ok ? 0 : 1;
+}

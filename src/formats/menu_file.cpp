@@ -1,5 +1,7 @@
 #include "formats/menu_file.h"
 
+#include <algorithm>
+
 namespace tq::formats {
 namespace {
 
@@ -60,6 +62,22 @@ std::string encode_menu_table(const MenuTable& table, std::optional<int> leave_o
     append_field(out, entry.title);
     append_field(out, entry.command);
   }
+  return out;
+}
+
+std::string encode_menu_entry(const MenuEntry& entry) {
+  std::string out;
+  append_field(out, entry.title);
+  append_field(out, entry.command);
+  return out;
+}
+
+std::string append_menu_entry(std::string_view file, const MenuEntry& entry) {
+  const std::size_t end = std::min(file.find(kEndOfFile), file.size());
+  std::string out(file.substr(0, end));
+  if (!out.empty() && out.back() != kLineFeed) out += "\r\n";
+  out += encode_menu_entry(entry);
+  out += file.substr(end);
   return out;
 }
 

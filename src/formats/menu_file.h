@@ -30,4 +30,14 @@ MenuTable decode_menu_file(std::span<const uint8_t> bytes);
 // every entry after it.
 std::string encode_menu_table(const MenuTable& table, std::optional<int> leave_out = std::nullopt);
 
+// The two lines of one entry, CR LF ended, fields as encode_menu_table
+// writes them; an empty title or command is an empty line.
+std::string encode_menu_entry(const MenuEntry& entry);
+
+// A menu file's bytes with one entry added behind its last entry. A last
+// line without its line end (a file edited by hand) is ended first, or the
+// new title would join the last command; a 1Ah that ends the file stays
+// behind the new entry, or the entry would lie beyond the end mark.
+std::string append_menu_entry(std::string_view file, const MenuEntry& entry);
+
 }  // namespace tq::formats

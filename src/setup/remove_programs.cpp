@@ -1,11 +1,85 @@
-// Not written yet: the choice comes straight back to the main screen.
+// Removing programs: an entry picked, confirmed and left out of its menu
+// file; the submenu files behind a removed main-menu entry take the numbers
+// of their entries' new slots.
+#include <string>
+
+#include "setup/menu_edit_steps.h"
 #include "setup/menu_edits.h"
 #include "setup/setup_program.h"
 
 namespace tq::setup {
 
-void run_removing(SetupProgram& setup) {
-  setup.go_to_main_screen();
+namespace {
+
+// Only so many characters of a command are looked at for the "*" that
+// asks whether the submenu's file goes too.
+constexpr size_t kDirectoryMarkCells = 25;
+// The echoed N stays this long before the main screen.
+constexpr int kNoPauseMs = 300;
+
+void ask_remove(SetupProgram& s) {
+  s.console().gotoxy(7, 16);
+  s.console().write("Remove selected program (Y/N): ");
+}
+
+void ask_directory(SetupProgram& s) {
+  s.console().gotoxy(7, 16);
+  s.console().write("This is a directory, continuing will erase   ");
+  s.console().gotoxy(7, 17);
+  s.console().write("the subdirectoy, continue? (Y/N): ");
+}
+
+void confirm_removal(SetupProgram& s) {
+  s.console().set_text_attr(0x1F);
+  if (read_yes_no_inline(s, &ask_remove)) return;
+  s.screen().delay(kNoPauseMs);
+  s.go_to_main_screen();
+}
+
+[[noreturn]] void remove_from_main_menu(SetupProgram& s) {
+  for (;;) {
+    s.draw_main_entry_box(false);
+    const int slot = s.pick_entry();
+    s.state().highlight_style = 0;
+    confirm_removal(s);
+    const bool directory =
+        is_submenu_entry(s.state().table[static_cast<size_t>(slot)], kDirectoryMarkCells);
+    if (directory && !read_yes_no_inline(s, &ask_directory)) s.go_to_main_screen();
+    s.write_menu_table(kMainMenu, slot);
+    // Failures here are silent: the file keeps its name, the next rename
+    // is still tried.
+    if (directory) s.remove_file(submenu_file(slot).name());
+    for (int k = slot + 1; k < formats::kGridSlots; ++k) {
+      const std::string from = submenu_file(k).name();
+      if (s.file_exists(from)) s.rename_file(from, submenu_file(k - 1).name());
+    }
+  }
+}
+
+[[noreturn]] void remove_from_submenu(SetupProgram& s) {
+  const MenuEditState& edits = s.state().menu_edits;
+  for (;;) {
+    int n = 0;
+    if (edits.remembered_submenu) {
+      n = *edits.remembered_submenu;
+    } else {
+      n = choose_submenu(s, "Selected item is NOT a menu    ", 7, 16);
+      s.state().highlight_style = 0;
+    }
+    const MenuFile file = submenu_file(n);
+    s.draw_submenu_entry_box(file);
+    const int slot = s.pick_entry();
+    confirm_removal(s);
+    s.write_menu_table(file, slot);
+  }
+}
+
+}  // namespace
+
+void run_removing(SetupProgram& s) {
+  if (s.ask_question("Remove from Main or Submenu (M/S): ", QuestionKind::main_sub))
+    remove_from_main_menu(s);
+  remove_from_submenu(s);
 }
 
 }  // namespace tq::setup

@@ -118,5 +118,40 @@ TEST(MenuFileWriterRoundTrip, WrittenTableReadsBackTheSame) {
   EXPECT_EQ(decode_menu_file(encode_menu_table(table, std::nullopt)), table);
 }
 
+TEST(MenuFileAppend, TheEntryGoesBehindTheLastLineEndedAndBeforeTheEndMark) {
+  MenuEntry e;
+  e.set_title(" A b ");
+  e.set_command("C:\\X.EXE");
+  const std::string added = " A b \r\nC:\\X.EXE\r\n";
+  struct Case {
+    const char* name;
+    std::string file;
+    std::string result;
+  };
+  const Case cases[] = {
+      {"no file yet", "", added},
+      {"ended lines", "T\r\nC\r\n", "T\r\nC\r\n" + added},
+      {"a last line without its end", "T\r\nC", "T\r\nC\r\n" + added},
+      {"LF line ends", "T\nC\n", "T\nC\n" + added},
+      {"an end mark", "T\r\nC\r\n\x1a", "T\r\nC\r\n" + added + "\x1a"},
+      {"an end mark right after the last line", "T\r\nC\x1a", "T\r\nC\r\n" + added + "\x1a"},
+      {"only an end mark", "\x1a", added + "\x1a"},
+  };
+  for (const Case& c : cases) {
+    const std::string out = append_menu_entry(c.file, e);
+    EXPECT_EQ(out, c.result) << c.name;
+    // Read back, the new entry follows the old one at once.
+    const MenuTable t = decode_menu_file(out);
+    const int at = c.file.find('C') == std::string::npos ? 0 : 1;
+    EXPECT_EQ(t[static_cast<size_t>(at)], e) << c.name;
+  }
+}
+
+TEST(MenuFileAppend, AnEmptyTitleIsAnEmptyLine) {
+  MenuEntry e;
+  e.set_command("C:\\X.EXE");
+  EXPECT_EQ(encode_menu_entry(e), "\r\nC:\\X.EXE\r\n");
+}
+
 }  // namespace
 }  // namespace tq::formats

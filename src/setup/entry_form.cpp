@@ -1,0 +1,146 @@
+// The entry form: a program's path (F1 picks it with the directory
+// browser) and a title, for a new entry or in place of an old one.
+#include "setup/entry_form.h"
+
+#include <algorithm>
+
+#include "formats/menu_file.h"
+#include "setup/setup_program.h"
+
+namespace tq::setup {
+
+namespace {
+
+using platform::FileMode;
+
+constexpr int kFormLeft = 10, kFormTop = 7, kFormRight = 70, kFormBottom = 18;
+constexpr uint8_t kFormAttr = 0x1F;   // bright white on blue
+constexpr uint8_t kFrameAttr = 0x0E;  // yellow on black
+constexpr uint8_t kNameAttr = 0x1E;   // yellow on blue: the menu's name
+constexpr uint8_t kFieldAttr = 0x4F;  // bright white on red
+constexpr int kSingleLine = 1;
+
+constexpr int kFieldColumn = 12;
+constexpr int kPathRow = 10, kTitleRow = 13;
+// A command longer than the path field is cut to it when edited.
+constexpr int kPathLength = 57;
+constexpr int kTitleLength = static_cast<int>(formats::kTitleWidth);
+
+void write_at(SetupProgram& s, int x, int y, std::string_view text) {
+  s.console().gotoxy(x, y);
+  s.console().write(text);
+}
+
+void colour_cells(SetupProgram& s, int x, int y, int n, uint8_t attr) {
+  for (int i = 0; i < n; ++i) s.screen().put_attr(x + i, y, attr);
+}
+
+// The menu's name after "Directory is: ", 17 cells of a title as they are.
+void write_title_cells(SetupProgram& s, int x, int y,
+                       const std::array<char, formats::kTitleWidth>& title) {
+  for (size_t i = 0; i < title.size(); ++i) {
+    s.screen().put_char(x + static_cast<int>(i), y, static_cast<uint8_t>(title[i]));
+    s.screen().put_attr(x + static_cast<int>(i), y, kNameAttr);
+  }
+}
+
+void draw_form(SetupProgram& s, const EntryFormTarget& t) {
+  const bool replacing = t.replaced_slot.has_value();
+  s.open_box(kFormLeft, kFormTop, kFormRight, kFormBottom, kFormAttr);
+  s.screen().draw_frame(kFormLeft, kFormTop, kFormRight, kFormBottom, kFrameAttr, kSingleLine);
+  colour_cells(s, kFieldColumn, kPathRow, kPathLength, kFieldAttr);
+  s.console().set_text_attr(kFormAttr);
+  write_at(s, 26, 9, replacing ? "Enter new path for program: " : "Enter path for new program: ");
+  write_at(s, 23, 17, "F1=Pop-Up dir     ESC=Return to Main");
+  write_at(s, 27, 8, "Directory is: ");
+  if (!t.submenu_slot) {
+    s.console().set_text_attr(kNameAttr);
+    s.console().write("MAIN MENU");
+  } else {
+    const int x = s.console().wherex();
+    write_title_cells(s, x, 8,
+                      replacing ? t.submenu_title
+                                : s.state().table[static_cast<size_t>(*t.submenu_slot)].title);
+  }
+  colour_cells(s, kFieldColumn, kTitleRow, kTitleLength, kFieldAttr);
+  s.console().set_text_attr(kFormAttr);
+  write_at(s, 26, 12, replacing ? "Enter new title for program: " : "Enter title for new program: ");
+  s.console().set_text_attr(kFieldAttr);
+}
+
+std::string without_blanks(std::string_view text) {
+  std::string out(text);
+  std::erase(out, ' ');
+  return out;
+}
+
+}  // namespace
+
+std::optional<formats::MenuEntry> entry_form(SetupProgram& s, const EntryFormTarget& t) {
+  auto& input = s.input();
+  draw_form(s, t);
+  const formats::MenuEntry* old =
+      t.replaced_slot ? &s.state().table[static_cast<size_t>(*t.replaced_slot)] : nullptr;
+  if (old) {
+    write_at(s, kFieldColumn, kTitleRow, old->title_text());
+    input.set_text(old->command_text().substr(0, kPathLength));
+  }
+  // A new entry's field is empty, or holds the command just refused.
+  write_at(s, kFieldColumn, kPathRow, input.text());
+  s.console().gotoxy(kFieldColumn, kPathRow);
+  input.set_popup_flag(true);
+  input.input_line(kPathLength, false, common::Echo::plain);
+  input.set_popup_flag(false);
+
+  // Blanks never reach the file: a path and an option typed behind it are
+  // joined.
+  const std::string command = without_blanks(input.text());
+  input.set_text(command);
+  const bool submenu_command = command.find('*') != std::string::npos;
+  if (!submenu_command && !s.file_exists(command)) {
+    s.error_beep();
+    s.message_box("File does not exist, check spelling ");
+    return std::nullopt;
+  }
+  if (t.submenu_slot && submenu_command) {
+    s.message_box("Submenus may only be added to the main menu");
+    s.go_to_main_screen();
+  }
+
+  input.set_text("");
+  s.console().gotoxy(kFieldColumn, kTitleRow);
+  if (old) {
+    input.set_text(old->title_text());
+    s.console().write(input.text());
+    s.console().gotoxy(kFieldColumn, kTitleRow);
+  }
+  input.input_line(kTitleLength, false, common::Echo::plain);
+
+  formats::MenuEntry entry;
+  entry.set_command(command);
+  entry.set_title(input.text());
+  s.console().set_text_attr(kFormAttr);
+  write_at(s, 35, 15, "Adding...");
+  return entry;
+}
+
+void append_entry(SetupProgram& s, const MenuFile& file, const formats::MenuEntry& entry) {
+  const std::string name = file.name();
+  std::string bytes;
+  if (s.file_exists(name)) {
+    auto old = s.read_file(name, FileMode::binary);
+    // A file that is there but cannot be read is left as it is.
+    if (!old) s.go_to_main_screen();
+    bytes = std::move(old.value);
+  }
+  // The whole file is rewritten beside the old one, so a failure leaves
+  // the old one whole.
+  if (s.write_file(name, formats::append_menu_entry(bytes, entry), FileMode::binary) !=
+      platform::DosError::none) {
+    s.error_beep();
+    s.message_box("Cannot write the file " + (file.is_main() ? std::string("TQM.DAT") : name));
+    s.go_to_main_screen();
+  }
+}
+
+}  // namespace tq::setup

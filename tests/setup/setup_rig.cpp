@@ -39,6 +39,7 @@ bool SetupRig::run() {
 }
 
 bool SetupRig::run_piece(const std::function<void(SetupProgram&)>& piece) {
+  put("SETUP.EXE", "");
   rig.disk.change_directory(current_dir);
   return rig.run([&] {
     SetupProgram program(machine, own_path);
@@ -46,6 +47,9 @@ bool SetupRig::run_piece(const std::function<void(SetupProgram&)>& piece) {
       piece(program);
     } catch (const common::Transition& t) {
       transition = t.target;
+    } catch (...) {
+      state = program.state();
+      throw;
     }
     state = program.state();
   });

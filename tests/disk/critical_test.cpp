@@ -16,6 +16,7 @@ class FaultyHost : public HostFs {
   int failing_writes = 0;   // the next so many writes fail with no_space
   int read_only_calls = 0;  // the next so many changes fail with read_only
   bool fail_sync = false;
+  HostError rename_error = HostError::none;  // what the next renames fail with
 
   HostError write(int fd, std::span<const uint8_t> bytes, size_t& written) override {
     if (failing_writes > 0) {
@@ -33,6 +34,9 @@ class FaultyHost : public HostFs {
     return refuse() ? HostError::read_only : HostFs::create_new(path, permissions, fd);
   }
   HostError sync(int fd) override { return fail_sync ? HostError::other : HostFs::sync(fd); }
+  HostError rename(const std::string& from, const std::string& to, bool replace) override {
+    return rename_error != HostError::none ? rename_error : HostFs::rename(from, to, replace);
+  }
 
  private:
   bool refuse() {
@@ -176,6 +180,34 @@ TEST_F(CriticalTest, AFailedRewriteLeavesTheOldFileWhole) {
   EXPECT_EQ(disk->write_file("tqm.dat", "new", FileMode::binary), DosError::none);
   EXPECT_EQ(host_listing(c_), "tqm.dat\n");
   EXPECT_EQ(file_bytes(c_ / "tqm.dat"), "new");
+}
+
+// The last step of a rewrite puts the new text in the old one's place; when
+// the host refuses it the close says so and the old file stands.
+TEST_F(CriticalTest, AFailedLastRenameOfARewriteIsReported) {
+  struct Case {
+    HostError refusal;
+    DosError reported;
+  };
+  const Case cases[] = {
+      {HostError::other, DosError::access_denied},
+      {HostError::no_space, DosError::write_fault},
+      {HostError::read_only, DosError::write_protected},
+  };
+  put_file(c_ / "tqm.dat", "old menu\r\n");
+  auto host = std::make_shared<FaultyHost>();
+  auto disk = make_disk(host);
+  for (const auto& c : cases) {
+    host->rename_error = c.refusal;
+    EXPECT_EQ(disk->write_file("TQM.DAT", "new menu\n", FileMode::text), c.reported);
+    EXPECT_EQ(file_bytes(c_ / "tqm.dat"), "old menu\r\n");
+    EXPECT_EQ(host_listing(c_), "tqm.dat\n") << "no temporary left behind";
+    EXPECT_EQ(disk->write_file("NEW.DAT", "new", FileMode::text), c.reported);
+    EXPECT_FALSE(disk->exists("NEW.DAT"));
+  }
+  host->rename_error = HostError::none;
+  EXPECT_EQ(disk->write_file("TQM.DAT", "new menu\n", FileMode::text), DosError::none);
+  EXPECT_EQ(file_bytes(c_ / "tqm.dat"), "new menu\r\n");
 }
 
 TEST_F(CriticalTest, ARewriteInProgressIsNotListed) {

@@ -1,5 +1,6 @@
 // File handles over a temporary folder: names, modes, text mode, seek.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <string>
 #include <vector>
@@ -170,6 +171,46 @@ TEST_F(FilesTest, ReadOnlyFilesRefuseWritingButNotReading) {
   EXPECT_EQ(disk->remove("tqpass.dat"), DosError::access_denied);
   EXPECT_EQ(disk->read_file("tqpass.dat", FileMode::text).value, "secret");
   EXPECT_EQ(file_bytes(c_ / "TQPASS.DAT"), "secret");
+}
+
+// On DOS the extension makes a program; on the host its execute bits do.
+TEST_F(FilesTest, ProgramsGetTheExecuteBitsTheUmaskAllows) {
+  struct Case {
+    const char* host_name;  // an existing file, or the new file's DOS name
+    int old_mode;           // -1: made new
+    unsigned umask_bits;
+    const char* dos_name;
+    unsigned mode;
+  };
+  const Case cases[] = {
+      {"NEW.EXE", -1, 022, "new.exe", 0755},
+      {"NEW.COM", -1, 077, "NEW.COM", 0700},
+      {"NEW.EXE", -1, 002, "NEW.EXE", 0775},
+      {"NEW.TXT", -1, 022, "NEW.TXT", 0644},
+      {"NEW.BAT", -1, 022, "NEW.BAT", 0644},
+      {"EXE", -1, 022, "EXE", 0644},
+      {"TQPASS.DAT", -1, 0, "tqpass.dat", 0600},
+      {"OLD.EXE", 0644, 022, "OLD.EXE", 0755},
+      {"SECRET.EXE", 0600, 0, "SECRET.EXE", 0700},
+      {"tqpass.dat", 0600, 0, "TQPASS.DAT", 0600},
+      {"long program.exe", 0640, 027, "LONG_P~1.EXE", 0750},
+      {"OLD.TXT", 0664, 022, "OLD.TXT", 0664},
+  };
+  const mode_t saved = ::umask(022);
+  for (const auto& c : cases) {
+    fs::remove_all(c_);
+    fs::create_directory(c_);
+    if (c.old_mode >= 0) {
+      put_file(c_ / c.host_name, "old");
+      fs::permissions(c_ / c.host_name, static_cast<fs::perms>(c.old_mode));
+    }
+    ::umask(static_cast<mode_t>(c.umask_bits));
+    auto disk = make_disk();
+    EXPECT_EQ(disk->write_file(c.dos_name, "new", FileMode::binary), DosError::none) << c.dos_name;
+    EXPECT_EQ(static_cast<unsigned>(fs::status(c_ / c.host_name).permissions()), c.mode)
+        << c.host_name << " with umask " << std::oct << c.umask_bits;
+  }
+  ::umask(saved);
 }
 
 }  // namespace

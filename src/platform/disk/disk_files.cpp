@@ -1,5 +1,8 @@
 // File handles: open, create (an atomic rewrite), read and write in text or
 // binary mode, seek, close.
+#include <algorithm>
+#include <iterator>
+#include <optional>
 #include <string>
 
 #include "platform/disk/disk_impl.h"
@@ -12,6 +15,14 @@ constexpr int kFirstHandle = 5;  // 0..4 are DOS's standard devices
 constexpr int kHandleCount = 64;
 constexpr size_t kReadAhead = 4096;
 constexpr uint32_t kNewFilePermissions = 0666;  // reduced by the umask
+constexpr uint32_t kReadBits = 0444;
+constexpr uint32_t kReadToExecute = 2;  // r (4) over x (1) in each class
+// What makes a file a program on DOS is its extension; on the host it runs
+// only with its execute bits.
+constexpr std::string_view kProgramExtensions[] = {"EXE", "COM"};
+// The menu's passwords: its owner's alone, wherever a copy is made.
+constexpr std::string_view kOwnerOnlyNames[] = {"TQPASS.DAT"};
+constexpr uint32_t kOwnerOnlyPermissions = 0600;
 constexpr int kTempNameTries = 100;
 
 HostOpen host_open_of(OpenMode mode) {
@@ -41,6 +52,27 @@ HostSeek host_seek_of(SeekFrom from) {
 std::string parent_folder(const std::string& path) {
   const auto slash = path.rfind('/');
   return slash == 0 || slash == std::string::npos ? std::string("/") : path.substr(0, slash);
+}
+
+bool is_program_name(std::string_view dos_name) {
+  const auto dot = dos_name.rfind('.');
+  if (dot == std::string_view::npos) return false;
+  const auto extension = dos_name.substr(dot + 1);
+  return std::find(std::begin(kProgramExtensions), std::end(kProgramExtensions), extension) !=
+         std::end(kProgramExtensions);
+}
+
+// The mode a created file gets: `old`, the mode of the file it replaces (or
+// nothing for a new one), with the execute bit beside each read bit for a
+// program, as far as the umask lets a new file have it.
+uint32_t created_permissions(std::string_view dos_name, std::optional<uint32_t> old,
+                             uint32_t umask_bits) {
+  const bool owner_only = std::find(std::begin(kOwnerOnlyNames), std::end(kOwnerOnlyNames),
+                                    dos_name) != std::end(kOwnerOnlyNames);
+  uint32_t mode = old.value_or((owner_only ? kOwnerOnlyPermissions : kNewFilePermissions) &
+                               ~umask_bits);
+  if (is_program_name(dos_name)) mode |= ((mode & kReadBits) >> kReadToExecute) & ~umask_bits;
+  return mode;
 }
 
 template <typename T>
@@ -160,11 +192,12 @@ DosResult<int> Disk::create(std::string_view path, FileMode file_mode) {
     OpenFile f;
     f.final_path = at.host_path();
     f.folder = at.folder;
+    std::optional<uint32_t> old_permissions;
     if (at.entry) {
       HostStat st;
       if (impl_->host->stat(f.final_path, st) == HostError::none) {
         if (st.is_directory || !st.writable) return DosError::access_denied;
-        f.permissions = st.permissions;
+        old_permissions = st.permissions;
         // Through a link, the file it names is rewritten and the link stays.
         f.final_path = impl_->host->canonical(f.final_path);
         f.folder = parent_folder(f.final_path);
@@ -178,9 +211,12 @@ DosResult<int> Disk::create(std::string_view path, FileMode file_mode) {
       f.temp_path = join_host_path(f.folder, std::string(kTempPrefix) +
                                                  std::to_string(impl_->host->process_id()) + "." +
                                                  std::to_string(impl_->temp_serial++));
-      e = impl_->host->create_new(f.temp_path, kNewFilePermissions, f.fd);
+      e = impl_->host->create_new(f.temp_path, kOwnerOnlyPermissions, f.fd);
     }
     if (e != HostError::none) return write_error_of(e, DosError::access_denied);
+    // Made for the owner alone and opened up at the close, so that nobody
+    // reads a password file while it is being written.
+    f.permissions = created_permissions(at.name, old_permissions, impl_->host->umask_bits());
     f.mode = OpenMode::read_write;
     f.file_mode = file_mode;
     f.drive = resolved.value.drive;

@@ -44,7 +44,9 @@ struct OpenFile {
   // on close.
   std::string temp_path, final_path;
   std::string folder;                   // the host folder of both
-  std::optional<uint32_t> permissions;  // the replaced file's, kept across the rewrite
+  // The mode the file gets at the close: the replaced file's, kept across
+  // the rewrite, or a new file's (a program's with its execute bits).
+  std::optional<uint32_t> permissions;
   DosError failure = DosError::none;    // a write failed: close discards the new text
   // Text-mode reading: bytes taken from the host and not yet handed out.
   std::vector<uint8_t> ahead;

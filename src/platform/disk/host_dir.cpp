@@ -296,6 +296,21 @@ uint64_t HostFs::process_id() const {
   return static_cast<uint64_t>(getpid());
 }
 
+uint32_t HostFs::umask_bits() const {
+  // Read where the kernel shows it, so that no other thread sees a changed umask.
+  if (FILE* status = fopen("/proc/self/status", "re")) {
+    char line[256];
+    unsigned mask = 0;
+    bool found = false;
+    while (!found && fgets(line, sizeof line, status)) found = sscanf(line, "Umask: %o", &mask) == 1;
+    fclose(status);
+    if (found) return mask & 0777;
+  }
+  const mode_t mask = ::umask(022);
+  ::umask(mask);
+  return mask & 0777;
+}
+
 int64_t HostFs::now_ns() const {
   struct timespec now {};
   clock_gettime(CLOCK_REALTIME, &now);

@@ -87,6 +87,8 @@ class HostFs {
   virtual std::string canonical(const std::string& path) const;
   // A number that differs between processes, to name temporary files.
   virtual uint64_t process_id() const;
+  // The permission bits the process's umask takes from every new file.
+  virtual uint32_t umask_bits() const;
   // The wall clock in nanoseconds since the epoch, as file times count.
   virtual int64_t now_ns() const;
 };

@@ -1,0 +1,100 @@
+#!/bin/bash
+# Setup in a real terminal: tmux at 80x25 runs tqm over a hand-made
+# installation; the menu's F1 starts SETUP.EXE, which adds an entry, removes
+# the first one (its submenu's file renumbered) and edits a title; F10 comes
+# back to the menu, which shows the new menu. The files are compared byte
+# for byte.
+#
+#   tmux_end_to_end.sh <tqm> <dist folder>
+set -u
+TQM=$1
+DIST=$2
+SESSION=setup
+# shellcheck source=SCRIPTDIR/../support/tmux_helpers.sh
+source "$(dirname "$0")/../support/tmux_helpers.sh"
+
+make_installation
+cp "$DIST/TQMENU.EXE" "$DIST/SETUP.EXE" "$DIST/TQM.CFG" "$DIST/COLORS.INF" "$DIST/TQPASS.DAT" \
+  "$C/TQMENU/"
+printf 'Hello\r\nC:\\WORK\\HELLO.BAT\r\nGames\r\n*\r\nOther\r\nC:\\WORK\\HELLO.BAT\r\n' \
+  >"$C/TQMENU/TQM.DAT"
+printf 'Inside the games\r\nC:\\WORK\\HELLO.BAT\r\n' >"$C/TQMENU/MENU1.DAT"
+printf '@ECHO OFF\r\nECHO Hello\r\n' >"$C/WORK/HELLO.BAT"
+keys() { tm send-keys -t "$SESSION" "$@"; }
+# Typed in pieces that the keyboard's buffer of 15 keys can hold, each
+# waited for on the screen.
+text() {
+  local t=$1 typed=""
+  while [ -n "$t" ]; do
+    tm send-keys -t "$SESSION" -l "${t:0:8}"
+    typed+=${t:0:8}
+    t=${t:8}
+    wait_for "$typed"
+  done
+}
+
+start_tqm
+wait_for "TQ MENU Version 2.50"
+keys F1
+wait_for "TQ MENU SETUP V 2.50"
+wait_for "Press F10 to quit"
+stacked "Install to hard drive" "" " Add programs to Menu" || fail "the main screen's choices"
+
+# Add "Hi" behind the three entries.
+keys Down Enter
+wait_for "Add to Main or Sub menu (M/S): "
+keys m
+wait_for "Enter path for new program: "
+wait_for "Directory is: MAIN MENU"
+text 'C:\WORK\HELLO.BAT'
+keys Enter
+text 'Hi'
+keys Enter
+wait_for "Adding..."
+wait_for "C:\\WORK\\HELLO.BAT" absent
+keys Escape
+wait_for "TQ MENU SETUP V 2.50"
+
+# Remove the first entry: the submenu's file follows its entry to slot 0.
+keys Down Enter
+wait_for "Remove from Main or Submenu (M/S): "
+keys m
+wait_for "Other"
+keys Enter
+wait_for "Remove selected program (Y/N): "
+keys y
+wait_for "Remove selected program (Y/N): " absent
+wait_for "Hi"
+keys Escape
+wait_for "TQ MENU SETUP V 2.50"
+
+# Edit the title of "Hi", now slot 2.
+keys Down Down Down Enter
+wait_for "Edit a Main or Sub menu item (M/S): "
+keys m
+wait_for "Other"
+keys Down Down Enter
+wait_for "Enter new path for program: "
+keys Enter
+keys Delete Delete
+text 'Hey'
+keys Enter
+wait_for "Replace old menu entry (Y/N): "
+keys y
+wait_for "Hey"
+keys Escape
+wait_for "TQ MENU SETUP V 2.50"
+keys F10
+wait_for "TQ MENU Version 2.50"
+wait_for "Hey"
+
+bytes() { od -c <"$1"; }
+want=$(printf 'Games\r\n*\r\nOther\r\nC:\\WORK\\HELLO.BAT\r\nHey\r\nC:\\WORK\\HELLO.BAT\r\n' | od -c)
+[ "$(bytes "$C/TQMENU/TQM.DAT")" = "$want" ] || fail "TQM.DAT: $(bytes "$C/TQMENU/TQM.DAT")"
+want=$(printf 'Inside the games\r\nC:\\WORK\\HELLO.BAT\r\n' | od -c)
+[ "$(bytes "$C/TQMENU/MENU0.DAT")" = "$want" ] || fail "MENU0.DAT"
+[ ! -e "$C/TQMENU/MENU1.DAT" ] || fail "MENU1.DAT is still there"
+
+keys F10
+wait_for "TQM-ENDED 0"
+echo "PASS"

@@ -76,6 +76,39 @@ void settle(PtyTerminal& t) {
   t.wait_for([] { return false; }, std::chrono::milliseconds(200));
 }
 
+// F1 from the menu: SETUP.EXE's main screen idling in its selection grid,
+// then F10 back to the menu.
+bool measure_setup_idle(PtyTerminal& t) {
+  t.send("\x1bOP");  // F1
+  const bool shown = t.wait_for([&] {
+    return t.screen().row_text(5).find("TQ MENU SETUP V 2.50") != std::string::npos;
+  });
+  const auto setup = descendant_named(t.pid(), "SETUP.EXE");
+  if (!shown || !setup) {
+    std::printf("  idle CPU of SETUP.EXE: setup did not start\n");
+    return false;
+  }
+  settle(t);
+  const long long cpu_before = cpu_ns(*setup);
+  const auto idle_start = Clock::now();
+  t.wait_for([] { return false; }, kIdle);
+  const double seconds = std::chrono::duration<double>(Clock::now() - idle_start).count();
+  const long long cpu_after = cpu_ns(*setup);
+  bool ok = false;
+  if (cpu_before >= 0 && cpu_after >= 0) {
+    const double percent = 100.0 * (cpu_after - cpu_before) / 1e9 / seconds;
+    ok = percent < kIdleTargetPercent;
+    std::printf("  idle CPU of SETUP.EXE:  %.3f ms = %.4f%% of one core  target < %.1f%%  %s\n",
+                (cpu_after - cpu_before) / 1e6, percent, kIdleTargetPercent,
+                ok ? "ok" : "OVER TARGET");
+  }
+  t.send("\x1b[21~");  // F10: setup ends, the menu comes back
+  t.wait_for([&] {
+    return t.screen().row_text(17).find("TQ MENU Version 2.50") != std::string::npos;
+  });
+  return ok;
+}
+
 bool measure(const std::string& tqm, const std::string& term) {
   std::printf("TERM=%s\n", term.c_str());
   char dir_template[] = "/tmp/tqm-bench-XXXXXX";
@@ -131,11 +164,12 @@ bool measure(const std::string& tqm, const std::string& term) {
   } else {
     std::printf("  idle CPU of TQMENU.EXE: the process was not found\n");
   }
+  const bool setup_ok = measure_setup_idle(t);
   t.send("\x1b[21~");  // F10: leave for the prompt
   t.wait_for_exit();
   std::error_code ignored;
   std::filesystem::remove_all(dir, ignored);
-  return drawn && moved && move <= kMoveTarget && idle_ok;
+  return drawn && moved && move <= kMoveTarget && idle_ok && setup_ok;
 }
 
 }  // namespace

@@ -1,6 +1,9 @@
 // Setup's start-up, its main screen, the way back to it and the way out.
 #include <gtest/gtest.h>
 
+#include <string_view>
+#include <vector>
+
 #include "setup_rig.h"
 
 namespace tq::setup::tests {
@@ -74,6 +77,43 @@ TEST(MainScreen, AScreenLeftComesBackOnItsOwnChoiceAndEscapeOnTheFirst) {
     EXPECT_TRUE(r.run());
     EXPECT_EQ(r.main_bar_row(), 7) << c.row;
   }
+}
+
+TEST(MainScreen, EscapeInAScreenComesBackOnThatScreensChoice) {
+  struct Case {
+    const char* name;
+    std::vector<std::string_view> keys;
+    int row;
+  };
+  const Case cases[] = {
+      {"the question of adding", {"Down", "Enter", "Escape"}, 9},
+      {"F9 in the question of removing", {"Down", "Down", "Enter", "F9"}, 11},
+      {"the picker of removing", {"Down", "Down", "Enter", "m", "Escape"}, 11},
+      {"the form of adding", {"Down", "Enter", "m", "Escape"}, 9},
+      {"F10 in the form of editing",
+       {"Down", "Down", "Down", "Down", "Down", "Enter", "m", "Enter", "F10"}, 17},
+  };
+  for (const Case& c : cases) {
+    SetupRig r;
+    r.main_menu({{"A", "C:\\A.EXE"}});
+    for (auto k : c.keys) {
+      r.host.press(k);
+      // An answer's echo stays a while.
+      if (k == "m") r.host.pause_ms(400);
+    }
+    EXPECT_TRUE(r.run()) << c.name;
+    EXPECT_EQ(r.main_bar_row(), c.row) << c.name << "\n" << r.dump();
+    EXPECT_EQ(r.file("TQM.DAT"), menu_bytes({{"A", "C:\\A.EXE"}})) << c.name;
+  }
+}
+
+TEST(MainScreen, F10InAPickerLeavesSetup) {
+  SetupRig r;
+  r.main_menu({{"A", "C:\\A.EXE"}});
+  r.host.keys({"Down", "Down", "Enter"}).press("s").pause_ms(400).press("F10");
+  EXPECT_FALSE(r.run());
+  EXPECT_EQ(r.exit_code(), 0);
+  EXPECT_EQ(r.attr_run(1, 4, 80), 0x07);
 }
 
 TEST(MainScreen, F10LeavesWithAClearedScreenAndTheCursorAtTheTopLeft) {

@@ -24,6 +24,7 @@ struct SharedPage::Layout {
   uint32_t view_magic = 0;
   char view_drive = 'C';
   std::array<char, 1024> view_directories{};
+  volatile int32_t ending_signal = 0;
 };
 
 namespace {
@@ -187,6 +188,7 @@ SharedState& SharedPage::state() {
 
 void SharedPage::clear_left_view() {
   layout_->view_magic = 0;
+  layout_->ending_signal = 0;
 }
 
 void SharedPage::leave_view(const DosView& view) {
@@ -208,6 +210,14 @@ std::optional<DosView> SharedPage::left_view() const {
   const char drive = layout_->view_drive;
   if (drive < 'A' || drive > 'Z') return std::nullopt;
   return DosView{drive, std::string(dirs.begin(), end)};
+}
+
+volatile int32_t* SharedPage::ending_signal_slot() {
+  return &layout_->ending_signal;
+}
+
+int SharedPage::ending_signal() const {
+  return layout_->ending_signal;
 }
 
 }  // namespace tq::platform

@@ -65,6 +65,14 @@ class SharedPage {
   void leave_view(const DosView& view);
   std::optional<DosView> left_view() const;
 
+  // --- the end of a session ---
+  // A program of ours that ends by a signal (or a crash) leaves here the
+  // signal its parent is to end by, so that the whole session ends with
+  // it; 0 while none has. Cleared with the left view before a child starts.
+  // The slot is written from a signal handler; it lives as long as the page.
+  volatile int32_t* ending_signal_slot();
+  int ending_signal() const;
+
  private:
   struct Layout;
   SharedPage() = default;

@@ -148,6 +148,10 @@ void PtyTerminal::signal(int sig) const {
   ::kill(pid_, sig);
 }
 
+void PtyTerminal::terminal_signal(int sig) const {
+  ::ioctl(master_, TIOCSIG, sig);
+}
+
 termios PtyTerminal::modes() const {
   termios t{};
   tcgetattr(master_, &t);

@@ -51,6 +51,9 @@ class PtyTerminal {
   // A new window size; the kernel tells the program with SIGWINCH.
   void resize(int columns, int rows);
   void signal(int sig) const;
+  // A signal as the terminal makes it from a key (Ctrl-C: SIGINT), to the
+  // whole foreground process group: SIGINT, SIGQUIT or SIGTSTP.
+  void terminal_signal(int sig) const;
 
   const VtScreen& screen() const { return screen_; }
   pid_t pid() const { return pid_; }

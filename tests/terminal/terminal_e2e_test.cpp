@@ -3,6 +3,9 @@
 #include <sys/wait.h>
 #include <vterm.h>
 
+#include <unistd.h>
+
+#include <cerrno>
 #include <csignal>
 #include <thread>
 
@@ -245,6 +248,24 @@ TEST_P(Probe, ThePointerIsAnInvertedCell) {
   EXPECT_TRUE(shows(41, 13, expected_cell(plain.at(41, 13)))) << "the cell it left is itself again";
 }
 
+// The terminal as the probe found it: normal modes, the user's screen, the
+// cursor shown, no mouse reports.
+void expect_terminal_given_back(const PtyTerminal& t) {
+  EXPECT_TRUE(normal_modes(t.modes())) << "ICANON, ECHO and ISIG back";
+  EXPECT_TRUE(t.screen().cursor_visible());
+  EXPECT_EQ(t.screen().mouse_mode(), VTERM_PROP_MOUSE_NONE);
+  EXPECT_FALSE(t.screen().alternate_screen());
+}
+
+// Whether process `pid` is gone (reaped by whoever became its parent).
+bool process_gone(pid_t pid) {
+  for (int i = 0; i < 300; ++i) {
+    if (::kill(pid, 0) != 0 && errno == ESRCH) return true;
+    ::usleep(10'000);
+  }
+  return false;
+}
+
 class ProbeSignals : public ::testing::TestWithParam<int> {};
 
 TEST_P(ProbeSignals, AnEndingSignalGivesTheTerminalBack) {
@@ -257,15 +278,46 @@ TEST_P(ProbeSignals, AnEndingSignalGivesTheTerminalBack) {
   const auto status = t.wait_for_exit();
   ASSERT_TRUE(status.has_value());
   EXPECT_TRUE(WIFSIGNALED(*status) && WTERMSIG(*status) == sig) << "the signal takes its course";
-  EXPECT_TRUE(normal_modes(t.modes())) << "ICANON, ECHO and ISIG back";
-  EXPECT_TRUE(t.screen().cursor_visible());
-  EXPECT_EQ(t.screen().mouse_mode(), VTERM_PROP_MOUSE_NONE);
-  EXPECT_FALSE(t.screen().alternate_screen());
+  expect_terminal_given_back(t);
+}
+
+// The parent is signalled while its child of ours has the terminal: the
+// child is ended too, and the terminal comes back all the same.
+TEST_P(ProbeSignals, AnEndingSignalWhileAChildRunsEndsBoth) {
+  const int sig = GetParam();
+  PtyTerminal t(TQ_PROBE, {}, {});
+  ASSERT_TRUE(t.wait_for_row(kReadyRow, "READY")) << t.dump();
+  t.send("\x12");  // Ctrl-R starts the child
+  ASSERT_TRUE(t.wait_for_row(kChildRow, "CHILD RUNNING ")) << t.dump();
+  const pid_t child = std::stoi(t.screen().row_text(kChildRow).substr(14));
+  ASSERT_TRUE(raw_modes(t.modes())) << "the child has the terminal";
+  t.signal(sig);
+  const auto status = t.wait_for_exit();
+  ASSERT_TRUE(status.has_value());
+  EXPECT_TRUE(WIFSIGNALED(*status) && WTERMSIG(*status) == sig);
+  EXPECT_TRUE(process_gone(child)) << "the child is not left running";
+  expect_terminal_given_back(t);
+  // A child that ended after its parent would have written its reset last.
+  const size_t left = t.output().rfind("\x1b[?1049l");
+  ASSERT_NE(left, std::string::npos);
+  EXPECT_EQ(t.output().find("\x1b[?7h", left), std::string::npos)
+      << "the parent ends last and gives the terminal back last";
 }
 
 INSTANTIATE_TEST_SUITE_P(Signals, ProbeSignals,
-                         ::testing::Values(SIGTERM, SIGHUP, SIGINT, SIGQUIT, SIGSEGV),
+                         ::testing::Values(SIGTERM, SIGHUP, SIGINT, SIGQUIT, SIGSEGV, SIGABRT),
                          [](const auto& info) { return std::string(sigabbrev_np(info.param)); });
+
+TEST(ProbeEnding, AnUncaughtExceptionGivesTheTerminalBack) {
+  PtyTerminal t(TQ_PROBE, {}, {});
+  ASSERT_TRUE(t.wait_for_row(kReadyRow, "READY")) << t.dump();
+  ASSERT_TRUE(t.wait_for([&] { return t.screen().mouse_mode() == VTERM_PROP_MOUSE_MOVE; }));
+  t.send("\x14");  // Ctrl-T throws
+  const auto status = t.wait_for_exit();
+  ASSERT_TRUE(status.has_value());
+  EXPECT_TRUE(WIFSIGNALED(*status) && WTERMSIG(*status) == SIGABRT);
+  expect_terminal_given_back(t);
+}
 
 TEST_P(Probe, StopsAndContinuesCleanly) {
   auto t = start();
@@ -310,7 +362,7 @@ TEST_P(Probe, OurChildProgramTakesOverAndTheParentRepaintsWhatItLeft) {
   expect_key(*t, "\x12", 18, count, "Ctrl-R starts the child");
   ASSERT_TRUE(t->wait_for_row(kChildRow, "CHILD RUNNING")) << t->dump();
   EXPECT_TRUE(raw_modes(t->modes())) << "the child has the terminal";
-  t->signal(SIGINT);  // as Ctrl-C in a child with normal modes would send it to us
+  t->terminal_signal(SIGINT);  // as Ctrl-C in a child with normal modes sends it to us all
   const size_t output_before = t->output().size();
   t->send("x");
   ASSERT_TRUE(t->wait_for_row(kAfterChildRow, "CHILD ENDED")) << t->dump();

@@ -4,6 +4,7 @@
 // terminal and shared video memory, Ctrl-G sounds a tone, Ctrl-P makes the
 // terminal a console as the command interpreter does between programs: a
 // line, a host program's line, a key, a child of ours, a line, a key.
+// Ctrl-T throws an exception that nobody catches.
 //
 // Options: --pointer (show the mouse pointer), --cursor=none|normal|solid,
 // --stderr=TEXT (write TEXT to standard error first).
@@ -13,6 +14,7 @@
 
 #include <cstdio>
 #include <new>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 
@@ -28,14 +30,14 @@ using tq::platform::SharedState;
 using tq::platform::terminal::TerminalHost;
 namespace t = tq::testing;
 
-constexpr int kCtrlG = 7, kCtrlP = 16, kCtrlQ = 17, kCtrlR = 18;
+constexpr int kCtrlG = 7, kCtrlP = 16, kCtrlQ = 17, kCtrlR = 18, kCtrlT = 20;
 
 // The child: its own host over the same video memory; it reads one key.
 [[noreturn]] void child_program(SharedState& state) {
   TerminalHost host(state.video);
   Machine machine(host, state);
   host.start();
-  t::write_line(machine.video, t::kChildRow, "CHILD RUNNING");
+  t::write_line(machine.video, t::kChildRow, "CHILD RUNNING " + std::to_string(getpid()));
   const int code = machine.keyboard.read_key();
   t::write_line(machine.video, t::kChildRow, "CHILD LEFT " + std::to_string(code));
   host.stop();
@@ -46,8 +48,10 @@ void run_child(TerminalHost& host, Machine& machine, SharedState& state) {
   host.suspend();
   const pid_t pid = fork();
   if (pid == 0) child_program(state);
+  host.set_child(pid);
   int status = 0;
   if (pid > 0) waitpid(pid, &status, 0);
+  host.set_child(0);
   host.resume();
   t::write_line(machine.video, t::kAfterChildRow, "CHILD ENDED");
 }
@@ -117,6 +121,7 @@ int main(int argc, char** argv) {
       if (code == kCtrlR) run_child(host, machine, state);
       if (code == kCtrlP) run_console(host, machine, state);
       if (code == kCtrlG) machine.speaker.tone(440, 20);
+      if (code == kCtrlT) throw std::runtime_error("nobody catches this");
     }
     const auto motion = machine.mouse.motion();
     total_x += motion.dx;

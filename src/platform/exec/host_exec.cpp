@@ -40,17 +40,17 @@ bool is_own_variable(std::string_view entry) {
 // Signals a child gets at their defaults whatever this process does with
 // them (an ignored signal would otherwise stay ignored across exec).
 constexpr std::array kChildDefaultSignals = {SIGINT,  SIGQUIT, SIGPIPE, SIGTSTP, SIGTTIN,
-                                             SIGTTOU, SIGHUP,  SIGTERM, SIGCHLD};
+                                             SIGTTOU, SIGHUP,  SIGTERM, SIGCHLD, SIGXFSZ};
+// The signals that end this process, which then ends its child first.
+constexpr std::array kEndingSignals = {SIGINT, SIGQUIT, SIGHUP, SIGTERM};
 
-// SIGINT and SIGQUIT are meant for the child while it runs.
+// SIGINT and SIGQUIT are meant for the child while it runs. A handler
+// already in place knows that itself and stays.
 class IgnoreInterrupts {
  public:
   IgnoreInterrupts() {
-    struct sigaction ignore {};
-    ignore.sa_handler = SIG_IGN;
-    sigemptyset(&ignore.sa_mask);
-    ::sigaction(SIGINT, &ignore, &old_int_);
-    ::sigaction(SIGQUIT, &ignore, &old_quit_);
+    ignore_if_default(SIGINT, old_int_);
+    ignore_if_default(SIGQUIT, old_quit_);
   }
   ~IgnoreInterrupts() {
     ::sigaction(SIGINT, &old_int_, nullptr);
@@ -60,6 +60,17 @@ class IgnoreInterrupts {
   IgnoreInterrupts& operator=(const IgnoreInterrupts&) = delete;
 
  private:
+  static void ignore_if_default(int sig, struct sigaction& old) {
+    ::sigaction(sig, nullptr, &old);
+    const bool handled =
+        (old.sa_flags & SA_SIGINFO) || (old.sa_handler != SIG_DFL && old.sa_handler != SIG_IGN);
+    if (handled) return;
+    struct sigaction ignore {};
+    ignore.sa_handler = SIG_IGN;
+    sigemptyset(&ignore.sa_mask);
+    ::sigaction(sig, &ignore, nullptr);
+  }
+
   struct sigaction old_int_ {};
   struct sigaction old_quit_ {};
 };
@@ -213,12 +224,23 @@ ExecResult HostExec::spawn(const std::string& host_path, const std::string& dos_
   {
     IgnoreInterrupts quiet;
     pid_t pid = 0;
-    if (::posix_spawn(&pid, host_path.c_str(), &actions, &attr, argv.data(), envp.data()) == 0) {
+    // An ending signal waits until the child is known, so that it is ended
+    // with this process rather than left behind.
+    sigset_t ending, before;
+    sigemptyset(&ending);
+    for (int s : kEndingSignals) sigaddset(&ending, s);
+    sigprocmask(SIG_BLOCK, &ending, &before);
+    const bool spawned =
+        ::posix_spawn(&pid, host_path.c_str(), &actions, &attr, argv.data(), envp.data()) == 0;
+    if (spawned && hooks_.child_running) hooks_.child_running(pid);
+    sigprocmask(SIG_SETMASK, &before, nullptr);
+    if (spawned) {
       int status = 0;
       pid_t done = -1;
       do {
         done = ::waitpid(pid, &status, 0);
       } while (done < 0 && errno == EINTR);
+      if (hooks_.child_running) hooks_.child_running(0);
       result.loaded = true;
       if (done == pid && WIFEXITED(status))
         result.exit_code = WEXITSTATUS(status);
@@ -228,6 +250,9 @@ ExecResult HostExec::spawn(const std::string& host_path, const std::string& dos_
   }
   posix_spawnattr_destroy(&attr);
   posix_spawn_file_actions_destroy(&actions);
+  // A program of ours ended by a signal: the session ends with it, here too
+  // (the terminal host's handler gives the terminal back on the way).
+  if (const int sig = page_->ending_signal()) ::raise(sig);
   if (hooks_.after_child) hooks_.after_child();
 
   if (const auto view = page_->left_view()) {

@@ -17,7 +17,10 @@
 //   child's environment is made, so that what it sets there reaches the
 //   child); the caller takes the terminal back after it (after_child);
 // - SIGINT and SIGQUIT at their defaults, while this process ignores them
-//   until the child has ended, as a shell does.
+//   until the child has ended, as a shell does (unless a handler of ours is
+//   in place, which tells the terminal's Ctrl-C from a kill itself).
+// A child of ours that ends by a signal ends this process too, by the
+// signal it left in the shared page: a session of ours ends as a whole.
 // A child of ours leaves its current drive and directories in the shared
 // page as it ends; the loader takes them over, because on DOS they belong to
 // the system rather than to one program.
@@ -53,6 +56,9 @@ struct HostExecHooks {
   // Runs a batch file or COMMAND.COM in the command interpreter.
   std::function<ExecResult(const std::string& dos_path, const std::vector<std::string>& args)>
       run_in_interpreter;
+  // The child's process id once it runs, and 0 once it has ended: an ending
+  // signal meanwhile ends the child first (the terminal host's signals).
+  std::function<void(int pid)> child_running;
 };
 
 class HostExec : public Exec {

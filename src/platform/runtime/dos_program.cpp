@@ -79,6 +79,8 @@ int run_dos_session(int argc, char** argv, const SessionOptions& options,
       (!take_dos_view_from_environment(disk) || !stands_in_current_directory(disk)))
     enter_host_folder(disk);
 
+  // Should this program end by a signal, its parent of ours ends with it.
+  terminal::TerminalHost::set_session_slot(page.ending_signal_slot());
   auto terminal = start_terminal(page.state().video, options);
   HeadlessHost headless;
   Host& host = terminal ? static_cast<Host&>(*terminal) : static_cast<Host&>(headless);
@@ -101,6 +103,9 @@ int run_dos_session(int argc, char** argv, const SessionOptions& options,
         const auto console = take_console();
         command::CommandInterpreter interpreter(machine, console.get());
         return interpreter.run_script(path, args);
+      },
+      [&](int pid) {
+        if (terminal) terminal->set_child(pid);
       },
   });
   machine.attach(disk, exec);
@@ -125,6 +130,7 @@ int run_dos_session(int argc, char** argv, const SessionOptions& options,
     page.leave_view(
         {static_cast<char>('A' + disk.current_drive()), disk.current_directories_text()});
   if (terminal) terminal->stop();
+  terminal::TerminalHost::set_session_slot(nullptr);
   if (failure) std::fprintf(stderr, "%s: %s\n", options.program_name.c_str(), failure->c_str());
   return code;
 }

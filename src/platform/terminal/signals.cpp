@@ -1,6 +1,8 @@
 #include "platform/terminal/signals.h"
 
 #include <fcntl.h>
+#include <poll.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -8,14 +10,24 @@
 #include <atomic>
 #include <cerrno>
 #include <csignal>
+#include <cstdlib>
 #include <cstring>
 #include <stdexcept>
+
+#include "platform/shared_page.h"
 
 namespace tq::platform::terminal {
 namespace {
 
+// Who has the terminal, as a handler sees it.
+enum TerminalMode : int {
+  kLeftAlone = 0,  // normal modes, nothing of ours on it
+  kOurs = 1,       // raw modes and our screen: give it back
+  kLent = 2,       // normal modes for a child: end the child, then give it back
+};
+
 // What the handlers need, set up before they can run. A handler reads only
-// these plain values; `armed` is written last, after the rest is in place.
+// these plain values; `mode` is written last, after the rest is in place.
 struct HandlerState {
   int wake_read = -1;
   int wake_write = -1;
@@ -23,10 +35,20 @@ struct HandlerState {
   termios normal{};
   std::array<char, 256> reset{};
   size_t reset_length = 0;
-  volatile sig_atomic_t armed = 0;
-  volatile sig_atomic_t child_running = 0;
+  volatile sig_atomic_t mode = kLeftAlone;
+  volatile sig_atomic_t child = 0;
+  volatile int32_t* session_slot = nullptr;
+  int grace_ms = 0;
 };
 HandlerState handler_state;
+
+// How long a child is given to end once told, before it is killed. A
+// program that joined a session of ours gives its child less than the
+// session's first program does, so that a grandchild is dealt with before
+// its parent is killed.
+constexpr int kGraceMs = 2000;
+constexpr int kGraceInSessionMs = 1000;
+constexpr int kGraceStepMs = 10;
 
 constexpr std::array kEndingSignals{SIGINT, SIGTERM, SIGHUP, SIGQUIT};
 constexpr std::array kCrashSignals{SIGSEGV, SIGABRT, SIGBUS, SIGFPE, SIGILL};
@@ -40,16 +62,35 @@ struct Previous {
 };
 std::array<Previous, kSignalCount> previous_actions;
 
+bool is_crash(int sig) {
+  return std::find(kCrashSignals.begin(), kCrashSignals.end(), sig) != kCrashSignals.end();
+}
+
 void wake(char why) {
   const int saved = errno;
   [[maybe_unused]] ssize_t n = ::write(handler_state.wake_write, &why, 1);
   errno = saved;
 }
 
+// The child is told, given a moment, then killed; it is reaped here.
+void end_child(int sig) {
+  const pid_t pid = handler_state.child;
+  if (pid <= 0) return;
+  handler_state.child = 0;
+  ::kill(pid, sig == SIGTERM ? SIGTERM : SIGHUP);
+  ::kill(pid, SIGCONT);  // a stopped child hears nothing
+  for (int waited = 0; waited < handler_state.grace_ms; waited += kGraceStepMs) {
+    if (::waitpid(pid, nullptr, WNOHANG) != 0) return;  // ended, or not ours to wait for
+    ::poll(nullptr, 0, kGraceStepMs);
+  }
+  ::kill(pid, SIGKILL);
+  while (::waitpid(pid, nullptr, 0) < 0 && errno == EINTR) {
+  }
+}
+
 void give_terminal_back() {
-  if (!handler_state.armed) return;
-  handler_state.armed = 0;
-  const int saved = errno;
+  if (handler_state.mode == kLeftAlone) return;
+  handler_state.mode = kLeftAlone;
   size_t done = 0;
   while (done < handler_state.reset_length) {
     const ssize_t n = ::write(handler_state.tty_fd, handler_state.reset.data() + done,
@@ -58,12 +99,27 @@ void give_terminal_back() {
     done += static_cast<size_t>(n);
   }
   ::tcsetattr(handler_state.tty_fd, TCSANOW, &handler_state.normal);
+}
+
+// The parent of ours ends too: by the same signal, or by SIGTERM after a
+// crash (the crash was this program's, not the parent's).
+void tell_session(int sig) {
+  if (handler_state.session_slot && *handler_state.session_slot == 0)
+    *handler_state.session_slot = is_crash(sig) ? SIGTERM : sig;
+}
+
+void end_session(int sig) {
+  const int saved = errno;
+  end_child(sig);
+  give_terminal_back();
+  tell_session(sig);
   errno = saved;
 }
 
-void on_ending_signal(int sig) {
-  if (handler_state.child_running && (sig == SIGINT || sig == SIGQUIT)) return;
-  give_terminal_back();
+void on_ending_signal(int sig, siginfo_t* info, void*) {
+  // Ctrl-C or Ctrl-\ at a terminal in its normal modes: the child's key.
+  if ((sig == SIGINT || sig == SIGQUIT) && info && info->si_code == SI_KERNEL) return;
+  end_session(sig);
   struct sigaction dfl {};
   dfl.sa_handler = SIG_DFL;
   sigemptyset(&dfl.sa_mask);
@@ -72,7 +128,7 @@ void on_ending_signal(int sig) {
 }
 
 void on_crash(int sig) {
-  give_terminal_back();
+  end_session(sig);
   // SA_RESETHAND has put the default back: the fault repeats or the raise
   // lands, and the process dies as it would have.
   ::raise(sig);
@@ -82,17 +138,17 @@ void on_waking_signal(int sig) {
   if (sig == SIGWINCH) return wake('W');
   if (sig == SIGCONT) return wake('C');
   // SIGTSTP: give the terminal back, stop; on SIGCONT the loop takes it again.
-  const bool had_terminal = handler_state.armed;
-  give_terminal_back();
+  // A child that has the terminal has it in its own hands: this process only
+  // stops with it, so that the user's shell sees the whole job stop.
+  const bool had_terminal = handler_state.mode == kOurs;
+  const int saved = errno;
+  if (had_terminal) give_terminal_back();
   ::raise(SIGSTOP);
+  errno = saved;
   if (had_terminal) wake('C');
 }
 
-void install(size_t slot, int sig, void (*handler)(int), int flags) {
-  struct sigaction sa {};
-  sa.sa_handler = handler;
-  sigemptyset(&sa.sa_mask);
-  sa.sa_flags = flags;
+void install(size_t slot, int sig, const struct sigaction& sa) {
   previous_actions[slot].signal = sig;
   ::sigaction(sig, &sa, &previous_actions[slot].action);
 }
@@ -104,16 +160,34 @@ SignalHandlers::SignalHandlers() {
   if (::pipe2(fds, O_CLOEXEC | O_NONBLOCK) != 0) throw std::runtime_error("no pipe for signals");
   handler_state.wake_read = fds[0];
   handler_state.wake_write = fds[1];
-  handler_state.armed = 0;
-  handler_state.child_running = 0;
+  handler_state.mode = kLeftAlone;
+  handler_state.child = 0;
+  handler_state.grace_ms = std::getenv(kSharedPageVariable) ? kGraceInSessionMs : kGraceMs;
+  // One ending at a time: a second signal waits while the first ends the child.
+  sigset_t endings;
+  sigemptyset(&endings);
+  for (int sig : kEndingSignals) sigaddset(&endings, sig);
   size_t slot = 0;
-  for (int sig : kEndingSignals) install(slot++, sig, on_ending_signal, SA_RESTART);
-  for (int sig : kCrashSignals) install(slot++, sig, on_crash, SA_RESETHAND | SA_NODEFER);
-  for (int sig : kWakingSignals) install(slot++, sig, on_waking_signal, SA_RESTART);
+  struct sigaction ending {};
+  ending.sa_sigaction = on_ending_signal;
+  ending.sa_mask = endings;
+  ending.sa_flags = SA_RESTART | SA_SIGINFO;
+  for (int sig : kEndingSignals) install(slot++, sig, ending);
+  struct sigaction crash {};
+  crash.sa_handler = on_crash;
+  crash.sa_mask = endings;
+  crash.sa_flags = SA_RESETHAND | SA_NODEFER;
+  for (int sig : kCrashSignals) install(slot++, sig, crash);
+  struct sigaction waking {};
+  waking.sa_handler = on_waking_signal;
+  sigemptyset(&waking.sa_mask);
+  waking.sa_flags = SA_RESTART;
+  for (int sig : kWakingSignals) install(slot++, sig, waking);
 }
 
 SignalHandlers::~SignalHandlers() {
-  handler_state.armed = 0;
+  handler_state.mode = kLeftAlone;
+  handler_state.child = 0;
   for (const auto& p : previous_actions) ::sigaction(p.signal, &p.action, nullptr);
   ::close(handler_state.wake_read);
   ::close(handler_state.wake_write);
@@ -138,19 +212,29 @@ SignalEvents SignalHandlers::take_events() {
 }
 
 void SignalHandlers::arm(int tty_fd, const termios& normal, std::string_view reset) {
-  handler_state.armed = 0;
+  handler_state.mode = kLeftAlone;
   handler_state.tty_fd = tty_fd;
   handler_state.normal = normal;
   handler_state.reset_length = std::min(reset.size(), handler_state.reset.size());
   std::memcpy(handler_state.reset.data(), reset.data(), handler_state.reset_length);
-  handler_state.child_running = 0;
   std::atomic_signal_fence(std::memory_order_seq_cst);
-  handler_state.armed = 1;
+  handler_state.mode = kOurs;
 }
 
-void SignalHandlers::disarm(bool child_running) {
-  handler_state.armed = 0;
-  handler_state.child_running = child_running ? 1 : 0;
+void SignalHandlers::disarm() {
+  handler_state.mode = kLeftAlone;
+}
+
+void SignalHandlers::lend() {
+  if (handler_state.mode == kOurs) handler_state.mode = kLent;
+}
+
+void SignalHandlers::set_child(pid_t pid) {
+  handler_state.child = pid;
+}
+
+void SignalHandlers::set_session_slot(volatile int32_t* slot) {
+  handler_state.session_slot = slot;
 }
 
 SignalHandlers::Hold::Hold() {

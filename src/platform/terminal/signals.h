@@ -1,19 +1,33 @@
 // The process's signals while the terminal host runs.
 //
 // A signal that ends the process (SIGINT, SIGTERM, SIGHUP, SIGQUIT) or a
-// crash (SIGSEGV, SIGABRT, SIGBUS, SIGFPE, SIGILL) first gives the terminal
-// back: the handler writes a reset string prepared in advance and restores
-// the saved modes, nothing more (those two calls are safe in a handler), then
-// the signal takes its normal course. SIGTSTP gives the terminal back and
-// stops; SIGCONT and SIGWINCH only wake the main loop through a pipe, which
-// then sets the terminal up again or repaints.
+// crash (SIGSEGV, SIGABRT, SIGBUS, SIGFPE, SIGILL; an uncaught exception
+// ends in SIGABRT) ends the whole session of our programs, in this order:
+// a child program that has the terminal is told (SIGTERM for SIGTERM, else
+// SIGHUP, as when a terminal hangs up), waited for briefly and then killed;
+// the terminal is given back (a reset string prepared in advance, then the
+// saved modes: calls that are safe in a handler); the parent, when it is one
+// of ours, learns through the session slot that the session ends; then the
+// signal takes its normal course. Whoever ends last has thus put the
+// terminal back as it was found.
+//
+// SIGINT and SIGQUIT that the terminal makes (Ctrl-C, Ctrl-\ in a child
+// program that reads the keyboard in the normal modes) are keys, not
+// endings: they are the child's and never end this process. Sent by
+// someone (kill), they end the session like SIGTERM.
+//
+// SIGTSTP gives the terminal back and stops; SIGCONT and SIGWINCH only wake
+// the main loop through a pipe, which then sets the terminal up again or
+// repaints.
 //
 // Handlers are process-wide: one SignalHandlers at a time.
 #pragma once
 
 #include <signal.h>
+#include <sys/types.h>
 #include <termios.h>
 
+#include <cstdint>
 #include <string_view>
 
 namespace tq::platform::terminal {
@@ -39,10 +53,21 @@ class SignalHandlers {
   // From now on a signal gives the terminal on `tty_fd` back with `reset`
   // (copied now; at most 255 bytes) and `normal` modes.
   void arm(int tty_fd, const termios& normal, std::string_view reset);
-  // The terminal is in its normal modes already: signals leave it alone.
-  // With `child_running`, SIGINT and SIGQUIT are for the child program that
-  // has the terminal and leave this process alone too.
-  void disarm(bool child_running);
+  // The terminal is in its normal modes already and this process is done
+  // with it: signals leave it alone.
+  void disarm();
+  // The terminal is in its normal modes for a child program (see
+  // set_child): an ending signal ends the child first, then writes the
+  // reset and the modes all the same, since the child may have left the
+  // terminal in any state.
+  void lend();
+
+  // The child program that has the terminal now, or 0 for none.
+  static void set_child(pid_t pid);
+  // Where an ending signal leaves, for the parent program of ours, the
+  // signal the parent ends by (nullptr: nowhere). The slot must live as
+  // long as the process (shared memory).
+  static void set_session_slot(volatile int32_t* slot);
 
   // While one lives, a stop (SIGTSTP) waits, so the rest of a frame never
   // lands on the screen the process gives back. Signals that end the process

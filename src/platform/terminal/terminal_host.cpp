@@ -198,7 +198,10 @@ void TerminalHost::Impl::place_console() {
 }
 
 void TerminalHost::Impl::give_back(bool for_child) {
-  signals->disarm(for_child);
+  if (for_child)
+    signals->lend();
+  else
+    signals->disarm();
   if (!gone) write(for_child ? child_reset : full_reset);
   io->restore_normal();
 }
@@ -329,7 +332,7 @@ bool TerminalHost::Impl::expire_escape() {
 void TerminalHost::Impl::terminal_gone() {
   if (gone) return;
   gone = true;
-  signals->disarm(false);
+  signals->disarm();
   // A terminal that hangs up ends the program, as the hangup signal does.
   ::raise(SIGHUP);
 }
@@ -401,6 +404,14 @@ void TerminalHost::suspend() {
 }
 void TerminalHost::resume() {
   impl_->resume();
+}
+
+void TerminalHost::set_child(int pid) {
+  SignalHandlers::set_child(pid);
+}
+
+void TerminalHost::set_session_slot(volatile int32_t* slot) {
+  SignalHandlers::set_session_slot(slot);
 }
 
 void TerminalHost::repaint() {

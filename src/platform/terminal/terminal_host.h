@@ -8,7 +8,8 @@
 //
 // One TerminalHost per process: it owns the process's handlers for SIGINT,
 // SIGTERM, SIGHUP, SIGQUIT, SIGSEGV, SIGABRT, SIGBUS, SIGFPE, SIGILL, SIGTSTP,
-// SIGCONT and SIGWINCH while it is started.
+// SIGCONT and SIGWINCH while it is started. An ending signal ends the whole
+// session: see set_child and set_session_slot.
 //
 // Settings from the environment: TQ_SOUND=off (tones stay silent),
 // TQ_MOUSE=off (no mouse), ESCDELAY (milliseconds a lone Escape waits for the
@@ -93,6 +94,16 @@ class TerminalHost final : public Host {
   // mouse reporting back on; on the console, only takes it over again, so
   // that what the child wrote stays. Does nothing unless suspended.
   void resume();
+  // While suspended: the process id of the child program that has the
+  // terminal (0: none any more). An ending signal to this process then ends
+  // that child first and gives the terminal back after it (signals.h).
+  void set_child(int pid);
+  // Where an ending signal (or a crash) of this process tells the parent
+  // program of ours that the whole session ends: the signal the parent is
+  // to end by. The slot lives in memory shared with the parent and must last
+  // as long as the process.
+  static void set_session_slot(volatile int32_t* slot);
+
   // Forgets what the terminal shows and draws the whole screen now.
   void repaint();
 

@@ -1,0 +1,85 @@
+// tqm in a real terminal (a pseudo-terminal read back through libvterm),
+// ended by a signal to tqm or to the menu it runs: the whole session ends,
+// no program of ours is left running, and the terminal is as tqm found it.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <vterm.h>
+
+#include <cerrno>
+#include <csignal>
+#include <fstream>
+#include <string>
+
+#include "platform/sim/sim_disk_rig.h"
+#include "pty_terminal.h"
+
+namespace {
+
+using tq::testing::PtyTerminal;
+
+bool screen_shows(const PtyTerminal& t, std::string_view text) {
+  for (int row = 1; row <= t.screen().rows(); ++row)
+    if (t.screen().row_text(row).find(text) != std::string::npos) return true;
+  return false;
+}
+
+// The first child of `pid`, 0 while it has none.
+pid_t first_child(pid_t pid) {
+  std::ifstream in("/proc/" + std::to_string(pid) + "/task/" + std::to_string(pid) + "/children");
+  pid_t child = 0;
+  in >> child;
+  return child;
+}
+
+bool process_gone(pid_t pid) {
+  for (int i = 0; i < 300; ++i) {
+    if (::kill(pid, 0) != 0 && errno == ESRCH) return true;
+    ::usleep(10'000);
+  }
+  return false;
+}
+
+struct Case {
+  int sig;
+  bool to_menu;  // else to tqm
+};
+
+class TqmSignals : public ::testing::TestWithParam<Case> {};
+
+TEST_P(TqmSignals, EndTheWholeSessionAndGiveTheTerminalBack) {
+  const Case c = GetParam();
+  tq::platform::sim::TempFolder folder;
+  PtyTerminal t(TQM_BINARY, {"--demo", folder.path()}, {});
+  ASSERT_TRUE(t.wait_for([&] { return screen_shows(t, "F10=Exit to DOS"); })) << t.dump();
+  pid_t menu = 0;
+  ASSERT_TRUE(t.wait_for([&] { return (menu = first_child(t.pid())) != 0; }));
+  ASSERT_TRUE(t.wait_for([&] { return t.screen().mouse_mode() == VTERM_PROP_MOUSE_MOVE; }));
+
+  if (c.to_menu)
+    ::kill(menu, c.sig);
+  else
+    t.signal(c.sig);
+  const auto status = t.wait_for_exit();
+  ASSERT_TRUE(status.has_value()) << "tqm goes on\n" << t.dump();
+  EXPECT_TRUE(WIFSIGNALED(*status));
+  EXPECT_TRUE(process_gone(menu)) << "the menu is left running";
+  const termios modes = t.modes();
+  EXPECT_TRUE((modes.c_lflag & ICANON) && (modes.c_lflag & ECHO) && (modes.c_lflag & ISIG));
+  EXPECT_FALSE(t.screen().alternate_screen());
+  EXPECT_EQ(t.screen().mouse_mode(), VTERM_PROP_MOUSE_NONE);
+  EXPECT_TRUE(t.screen().cursor_visible());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Signals, TqmSignals,
+    ::testing::Values(Case{SIGTERM, false}, Case{SIGHUP, false}, Case{SIGINT, false},
+                      Case{SIGQUIT, false}, Case{SIGSEGV, false}, Case{SIGABRT, false},
+                      Case{SIGTERM, true}, Case{SIGHUP, true}, Case{SIGINT, true},
+                      Case{SIGQUIT, true}, Case{SIGSEGV, true}, Case{SIGABRT, true}),
+    [](const auto& info) {
+      return std::string(info.param.to_menu ? "ToTheMenu_" : "ToTqm_") +
+             sigabbrev_np(info.param.sig);
+    });
+
+}  // namespace

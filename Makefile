@@ -7,6 +7,9 @@ RUN_BUILD ?= build-release
 JOBS  ?= $(shell nproc 2>/dev/null || echo 2)
 CMAKE_FLAGS ?= -DTQ_SANITIZE=ON
 RUN_FLAGS ?= -DCMAKE_BUILD_TYPE=Release -DTQ_TESTS=OFF -DTQ_BENCH=OFF
+# The measurements are of optimised programs, as users run them.
+BENCH_BUILD ?= build-bench
+BENCH_FLAGS ?= -DCMAKE_BUILD_TYPE=Release -DTQ_TESTS=OFF
 PREFIX ?= /usr/local
 
 .PHONY: all build test run programs install bench clean
@@ -18,6 +21,9 @@ $(BUILD)/CMakeCache.txt:
 
 $(RUN_BUILD)/CMakeCache.txt:
 	cmake -S . -B $(RUN_BUILD) $(RUN_FLAGS)
+
+$(BENCH_BUILD)/CMakeCache.txt:
+	cmake -S . -B $(BENCH_BUILD) $(BENCH_FLAGS)
 
 build: $(BUILD)/CMakeCache.txt
 	cmake --build $(BUILD) -j $(JOBS)
@@ -34,8 +40,8 @@ run: programs
 install: programs
 	cmake --install $(RUN_BUILD) --prefix $(PREFIX)
 
-bench: build
-	cmake --build $(BUILD) --target bench -j $(JOBS)
+bench: $(BENCH_BUILD)/CMakeCache.txt
+	cmake --build $(BENCH_BUILD) --target bench -j $(JOBS)
 
 clean:
-	rm -rf $(BUILD) $(RUN_BUILD)
+	rm -rf $(BUILD) $(RUN_BUILD) $(BENCH_BUILD)

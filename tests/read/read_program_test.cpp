@@ -88,8 +88,8 @@ TEST_F(ReadProgram, TheWheelScrollsThreeLinesANotch) {
     int first_line;
   };
   const std::vector<Case> cases = {
-      {{1}, 4}, {{1, 1}, 7}, {{3}, 10}, {{2, -1}, 4}, {{-1}, 1}, {{1, -5}, 1}, {{9}, 28},
-      {{9, -1}, 25},
+      {{1}, 4},  {{1, 1}, 7},  {{3}, 10}, {{2, -1}, 4},
+      {{-1}, 1}, {{1, -5}, 1}, {{9}, 28}, {{9, -1}, 25},
   };
   write_numbered("tqmenu.doc", 50);
   for (const Case& c : cases) {

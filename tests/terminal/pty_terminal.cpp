@@ -75,6 +75,7 @@ void PtyTerminal::pump(int timeout_ms) {
   char buffer[65536];
   const ssize_t n = read(master_, buffer, sizeof buffer);
   if (n > 0) {
+    last_output_at_ = std::chrono::steady_clock::now();
     output_.append(buffer, static_cast<size_t>(n));
     screen_.feed(std::string_view(buffer, static_cast<size_t>(n)));
   } else if (n == 0 || (errno != EINTR && errno != EAGAIN)) {

@@ -59,6 +59,8 @@ class PtyTerminal {
   pid_t pid() const { return pid_; }
   // Every byte the program wrote so far.
   const std::string& output() const { return output_; }
+  // When the last of it arrived (the start, before any).
+  std::chrono::steady_clock::time_point last_output_at() const { return last_output_at_; }
   // The terminal's modes as the program left them.
   termios modes() const;
   // The screen as text, for failure messages.
@@ -75,6 +77,7 @@ class PtyTerminal {
   std::optional<int> status_;
   VtScreen screen_;
   std::string output_;
+  std::chrono::steady_clock::time_point last_output_at_ = std::chrono::steady_clock::now();
 };
 
 }  // namespace tq::testing

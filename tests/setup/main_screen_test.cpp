@@ -69,7 +69,9 @@ TEST(MainScreen, AScreenLeftComesBackOnItsOwnChoiceAndEscapeOnTheFirst) {
     SetupRig r;
     for (int i = 0; i < c.downs; ++i) r.host.press("Down");
     r.host.press("Enter");
-    // A screen not written yet comes straight back.
+    // The installation's path field is left with Escape; a screen not
+    // written yet comes straight back.
+    if (c.row == 7) r.host.press("Escape");
     EXPECT_TRUE(r.run());
     EXPECT_EQ(r.main_bar_row(), c.row) << r.dump();
     // Escape on the main screen itself starts it over on the first choice.

@@ -24,7 +24,7 @@ bool SetupRig::run() {
     const auto bytes = formats::encode_config(config);
     put("TQM.CFG", std::string(bytes.begin(), bytes.end()));
   }
-  put("SETUP.EXE", "");
+  if (put_setup_exe) put("SETUP.EXE", "");
   rig.disk.change_directory(current_dir);
   return rig.run([&] {
     SetupProgram program(machine, own_path);

@@ -36,6 +36,9 @@ class SetupRig {
   // Written into C:\TQMENU as TQM.CFG by run() unless left out.
   formats::MenuConfig config;
   bool write_config = true;
+  // run() puts an empty SETUP.EXE into C:\TQMENU unless left out (a
+  // setup started from elsewhere, a new user's empty drive).
+  bool put_setup_exe = true;
   // Argument zero as the program gets it.
   std::string own_path = "C:\\TQMENU\\SETUP.EXE";
   // The current directory run() makes, as a DOS path.

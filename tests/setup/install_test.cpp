@@ -465,3 +465,51 @@ TEST(Installation, ATqmDatThatCannotBeMadeEndsSetupWithItsMessage) {
 
 }  // namespace
 }  // namespace tq::setup::tests
+
+namespace tq::setup::tests {
+namespace {
+
+// A drive whose folder is not there the first time it is looked at, as a
+// diskette drive that was not ready.
+class NotReadyOnce : public platform::HostFs {
+ public:
+  explicit NotReadyOnce(std::string root) : root_(std::move(root)) {}
+  platform::HostError stat(const std::string& path, platform::HostStat& out) override {
+    if (path == root_ && misses_ > 0) {
+      --misses_;
+      return platform::HostError::not_found;
+    }
+    return HostFs::stat(path, out);
+  }
+
+ private:
+  std::string root_;
+  int misses_ = 1;
+};
+
+TEST(Installation, ADosErrorWhileMakingTheDirectoryCurrentIsRetriedFromTheDriveOn) {
+  for (const bool retry : {true, false}) {
+    InstallRig ir("CD");
+    const std::string d = ir.r.rig.host_folder('D');
+    platform::Disk disk({{'A', ir.r.rig.host_folder('A')}, {'C', ir.r.rig.host_folder('C')},
+                         {'D', d}},
+                        std::make_shared<NotReadyOnce>(d));
+    ir.r.machine.attach(disk, ir.r.exec);
+    ir.start("D:\\TQMENU");
+    ir.r.host.keys({retry ? "y" : "n", "n", "n"});
+    EXPECT_EQ(ir.r.run(), retry);
+    ASSERT_FALSE(ir.r.host.tones().empty());
+    EXPECT_EQ(ir.r.host.tones().front().hz, 1000);
+    if (retry) {
+      EXPECT_EQ(ir.r.text(18, 13, static_cast<int>(kComplete.size())), kComplete) << ir.r.dump();
+      expect_copies(ir, "TQMENU/", 'D');
+      EXPECT_EQ(ir.file("TQM.BAT", 'D'), loader_batch("D:", "CD\\TQMENU"));
+    } else {
+      EXPECT_EQ(ir.r.exit_code(), 0);
+      EXPECT_TRUE(ir.names_in("", 'D').empty());
+    }
+  }
+}
+
+}  // namespace
+}  // namespace tq::setup::tests

@@ -68,6 +68,14 @@ constexpr std::array<CopyItem, 10> kCopyList{{
 // A No to the joke stands for two of the countdown's three steps.
 constexpr int kJokeRefusedSteps = 2;
 
+// Whether the installation directory has a file of that name: one that
+// cannot be read is still the user's, and is not replaced.
+bool is_there(SetupProgram& setup, std::string_view name) {
+  const bool there = setup.disk().exists(name);
+  setup.after_disk_call();
+  return there;
+}
+
 void write_at(SetupProgram& setup, int x, int y, std::string_view text) {
   setup.console().gotoxy(x, y);
   setup.console().write(text);
@@ -188,10 +196,10 @@ void copy_system(SetupProgram& setup) {
         copy_file(setup, item.name, item.weight);
         break;
       case CopyWhen::no_settings_yet:
-        if (!setup.file_exists(item.name)) copy_file(setup, item.name, item.weight);
+        if (!is_there(setup, item.name)) copy_file(setup, item.name, item.weight);
         break;
       case CopyWhen::colors:
-        if (setup.file_exists(item.name) &&
+        if (is_there(setup, item.name) &&
             setup.ask_question("Would you like to keep your old colors (Y/N): ",
                                QuestionKind::yes_no))
           progress_step(setup);
@@ -215,7 +223,7 @@ void copy_system(SetupProgram& setup) {
 // The first TQM.DAT: only programs found now reach it. A TQM.DAT that is
 // already there is the user's menu and stays.
 void write_main_menu(SetupProgram& setup) {
-  if (setup.file_exists("tqm.dat")) {
+  if (is_there(setup, "tqm.dat")) {
     setup.message_box("Old \"TQM.DAT\" was NOT overwritten");
     return;
   }

@@ -453,12 +453,41 @@ TEST(Installation, ALoaderBatchThatCannotBeWrittenMakesTheInstallationIncomplete
   EXPECT_EQ(notice.file("TQM.BAT"), "user's own");
 }
 
+// A disk that refuses the n-th file created.
+class RefusesCreate : public platform::HostFs {
+ public:
+  explicit RefusesCreate(int n) : n_(n) {}
+  platform::HostError create_new(const std::string& path, uint32_t permissions, int& fd) override {
+    if (++creates_ == n_) return platform::HostError::other;
+    return HostFs::create_new(path, permissions, fd);
+  }
+
+ private:
+  int n_;
+  int creates_ = 0;
+};
+
+TEST(Installation, AnUnreadableTqmDatIsStillTheUsersAndStays) {
+  InstallRig ir;
+  ir.put("TQMENU/TQM.DAT", "Editor\r\nC:\\ED.EXE\r\n");
+  fs::permissions(fs::path(ir.r.rig.host_folder('C')) / "TQMENU/TQM.DAT", fs::perms::owner_write);
+  ir.start();
+  ir.r.host.keys({"n"});
+  EXPECT_TRUE(ir.r.run());
+  EXPECT_EQ(ir.r.text(16, 13, 33), "Old \"TQM.DAT\" was NOT overwritten") << ir.r.dump();
+  fs::permissions(fs::path(ir.r.rig.host_folder('C')) / "TQMENU/TQM.DAT", fs::perms::owner_read);
+  EXPECT_EQ(ir.file("TQMENU/TQM.DAT"), "Editor\r\nC:\\ED.EXE\r\n");
+}
+
 TEST(Installation, ATqmDatThatCannotBeMadeEndsSetupWithItsMessage) {
   InstallRig ir;
-  fs::create_directories(fs::path(ir.r.rig.host_folder('C')) / "TQMENU/TQM.DAT");
+  // The nine files copied, then TQM.DAT.
+  platform::Disk disk({{'A', ir.r.rig.host_folder('A')}, {'C', ir.r.rig.host_folder('C')}},
+                      std::make_shared<RefusesCreate>(10));
+  ir.r.machine.attach(disk, ir.r.exec);
   ir.start();
   ir.r.host.keys({"n", "n", "x"});
-  EXPECT_FALSE(ir.r.run());
+  EXPECT_FALSE(ir.r.run()) << ir.r.dump();
   EXPECT_EQ(ir.r.host.stderr_output(), "Cannot open the file TQM.DAT\n");
   EXPECT_FALSE(ir.file("TQM.BAT"));
 }

@@ -77,6 +77,7 @@ for f in TQMENU.EXE SETUP.EXE TQMENU.DOC READ.EXE BROWSE.EXE TQM.CFG COLORS.INF 
   cmp -s "$DIST/$f" "$C/TQMENU/$f" || fail "$f is not the distribution's"
 done
 [ -x "$C/TQMENU/TQMENU.EXE" ] || fail "TQMENU.EXE cannot be run"
+[ "$(stat -c %a "$C/TQMENU/TQPASS.DAT")" = 600 ] || fail "TQPASS.DAT is not the owner's alone"
 bytes() { od -c <"$1"; }
 want=$(printf 'ECHO OFF\r\nC:\r\nCD\\TQMENU\r\ntqmenu.exe\r\ntqsys.bat\r\n' | od -c)
 [ "$(bytes "$C/TQM.BAT")" = "$want" ] || fail "TQM.BAT: $(bytes "$C/TQM.BAT")"

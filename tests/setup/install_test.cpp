@@ -203,7 +203,7 @@ TEST(Installation, NoToContinueAndEscapeInTheFieldLeaveWithNothingDone) {
     EXPECT_EQ(ir.r.main_bar_row(), 7) << ir.r.dump();
     EXPECT_TRUE(ir.names_in("").empty());
   }
-  for (const char* key : {"Escape", "F9"}) {
+  for (const char* key : {"Escape", "F9", "F10"}) {
     InstallRig ir;
     ir.r.host.keys({"Enter", key});
     EXPECT_TRUE(ir.r.run());

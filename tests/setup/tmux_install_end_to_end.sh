@@ -6,8 +6,8 @@
 #
 #   tmux_install_end_to_end.sh <tqm> <dist folder>
 set -u
-TQM=$1
-DIST=$2
+TQM=$(realpath "$1")
+DIST=$(realpath "$2")
 SESSION=install
 # shellcheck source=SCRIPTDIR/../support/tmux_helpers.sh
 source "$(dirname "$0")/../support/tmux_helpers.sh"
@@ -83,6 +83,15 @@ want=$(printf 'ECHO OFF\r\nC:\r\nCD\\TQMENU\r\ntqmenu.exe\r\ntqsys.bat\r\n' | od
 [ "$(bytes "$C/TQM.BAT")" = "$want" ] || fail "TQM.BAT: $(bytes "$C/TQM.BAT")"
 want=$(printf 'Word Perfect\r\nD:\\wp51\\wp.exe\r\nhtop\r\nD:\\usr\\bin\\htop\r\n' | od -c)
 [ "$(bytes "$C/TQMENU/TQM.DAT")" = "$want" ] || fail "TQM.DAT: $(bytes "$C/TQMENU/TQM.DAT")"
+
+# README.BAT, typed in the installation directory, shows the user's guide.
+tm kill-session -t "$SESSION" 2>/dev/null
+tm new-session -d -s "$SESSION" -x 80 -y 25 -c "$C/TQMENU" \
+  "env TQ_DRIVES='C=$C;D=$D' TQ_SOUND=off TERM=xterm-256color '$TQM' --run README; echo TQM-ENDED \$?; sleep 60"
+wait_for "User's Guide"
+wait_for "Esc F10 Leave"
+keys Escape
+wait_for "TQM-ENDED 0"
 
 # tqm now runs the installation: the menu the search made.
 run_tqm

@@ -315,6 +315,10 @@ TEST(Installation, AMissingSourceFileIsReportedSkippedAndTheInstallationIncomple
   at_message->start();
   EXPECT_TRUE(at_message->r.run());
   EXPECT_EQ(at_message->r.text(16, 13, 23), "Cannot open source file") << at_message->r.dump();
+  // The copy box names both paths in upper case.
+  EXPECT_EQ(at_message->r.text(5, 22, 22), std::string("Copying A:\\README.BAT") + '\0');
+  EXPECT_EQ(at_message->r.text(5, 23, 24), std::string("To C:\\TQMENU\\README.BAT") + '\0');
+  EXPECT_EQ(at_message->r.attr_run(2, 22, 78), 0x1F);
   const auto& tones = at_message->r.host.tones();
   ASSERT_GE(tones.size(), 2u);
   EXPECT_EQ(tones[tones.size() - 2].hz, 300);

@@ -63,7 +63,20 @@ int pattern_number(PatternKey key, int x, int y) {
   return 0;
 }
 
+const TextureRule& texture_rule(int type) {
+  const int n = std::clamp(type, 1, static_cast<int>(kTextureRules.size()));
+  return kTextureRules[static_cast<size_t>(n - 1)];
+}
+
+const Paint& paint_of(const TextureRule& rule, int x, int y) {
+  return pattern_number(rule.key, x, y) % 2 != 0 ? rule.odd : rule.even;
+}
+
 }  // namespace
+
+int texture_number(int type, int x, int y) {
+  return paint_of(texture_rule(type), x, y).texture;
+}
 
 TextScreen::TextScreen(platform::Machine& machine, const ToolkitVariant& variant)
     : machine_(&machine),
@@ -176,12 +189,10 @@ void TextScreen::restore_area(int /*left*/, int /*top*/, int /*right*/, int /*bo
 void TextScreen::texture_fill(int type, uint8_t colour1, uint8_t colour2, uint8_t texture1,
                               uint8_t texture2) {
   if (type < 1) return;
-  const TextureRule& rule =
-      kTextureRules[static_cast<size_t>(std::min(type, static_cast<int>(kTextureRules.size()))) -
-                    1];
+  const TextureRule& rule = texture_rule(type);
   for (int y = 1; y <= kScreenRows; ++y) {
     for (int x = 1; x <= kScreenColumns; ++x) {
-      const Paint& p = pattern_number(rule.key, x, y) % 2 != 0 ? rule.odd : rule.even;
+      const Paint& p = paint_of(rule, x, y);
       machine_->video.set_cell(x, y, p.texture == 1 ? texture1 : texture2,
                                p.colour == 1 ? colour1 : colour2);
     }

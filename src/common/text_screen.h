@@ -53,6 +53,10 @@ inline constexpr int kNoButton = 0;
 inline constexpr int kLeftButton = 1;
 inline constexpr int kRightButton = 2;
 
+// Which of the two textures (1 or 2) texture_fill puts into cell (x, y)
+// for background pattern `type` (1 and above; above 4 paints as 4).
+int texture_number(int type, int x, int y);
+
 class TextScreen {
  public:
   // The machine must outlive the TextScreen.

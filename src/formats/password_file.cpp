@@ -1,5 +1,7 @@
 #include "formats/password_file.h"
 
+#include <string.h>
+
 #include <algorithm>
 
 #include "formats/password_transform.h"
@@ -50,6 +52,18 @@ PasswordSlots locked_password_slots() {
 
 void clean_slot(PasswordSlot& slot) {
   std::fill(std::find(slot.begin(), slot.end(), '\0'), slot.end(), '\0');
+}
+
+void wipe_secret(std::span<char> bytes) {
+  explicit_bzero(bytes.data(), bytes.size());
+}
+
+void wipe_secret(std::span<uint8_t> bytes) {
+  explicit_bzero(bytes.data(), bytes.size());
+}
+
+void wipe_secret(PasswordSlots& slots) {
+  for (PasswordSlot& slot : slots) wipe_secret(std::span<char>(slot));
 }
 
 }  // namespace tq::formats

@@ -46,4 +46,10 @@ PasswordSlots locked_password_slots();
 // Zeroes every byte after the slot's first NUL.
 void clean_slot(PasswordSlot& slot);
 
+// Zeroes memory that held a password or its stored form, in a way that the
+// compiler may not leave out as a dead store.
+void wipe_secret(std::span<char> bytes);
+void wipe_secret(std::span<uint8_t> bytes);
+void wipe_secret(PasswordSlots& slots);
+
 }  // namespace tq::formats

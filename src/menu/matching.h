@@ -9,18 +9,13 @@
 
 #include "formats/menu_entry.h"
 #include "formats/password_file.h"
+#include "formats/password_match.h"
 
 namespace tq::menu {
 
-// a to z become A to Z; every other byte, those above 127 included, stays.
-constexpr char upper_letter(char c) {
-  return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
-}
-
-// Position by position through the password's terminator, at most 67
-// places: a longer answer, or a beginning of the password, is wrong. Cells
-// of `answer` past its end count as NUL.
-bool password_matches(std::span<const char> answer, const formats::PasswordSlot& password);
+// Setup's gate asks the same way, so the rule lives with the password slots.
+using formats::password_matches;
+using formats::upper_letter;
 
 // The first of the entries 0 to 23, in table order, whose title begins with
 // `search` (at most 17 characters; the title's NULs after its text take part,

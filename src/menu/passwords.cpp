@@ -4,6 +4,7 @@
 #include <array>
 #include <string_view>
 
+#include "common/password_store.h"
 #include "common/transition.h"
 #include "menu/matching.h"
 #include "menu/menu_program.h"
@@ -51,31 +52,17 @@ constexpr std::array<std::string_view, 3> kWrongAnswerMessages{
 }  // namespace
 
 void MenuProgram::load_passwords() {
-  auto& disk = machine_->disk();
-  // Opened for updating as well, so a password file that could not be
-  // written (read-only, or on a write-protected disk) counts as missing.
-  const auto handle = disk.open("tqpass.dat", OpenMode::read_write, FileMode::text);
-  if (!handle) {
-    screen_.cursor_on();
-    refuse_password_file(kMissingFileLine);
-    return;
+  switch (common::read_password_file(machine_->disk(), state_.passwords)) {
+    case common::PasswordFileRead::loaded:
+      return;
+    case common::PasswordFileRead::missing:
+      screen_.cursor_on();
+      refuse_password_file(kMissingFileLine);
+      return;
+    case common::PasswordFileRead::tampered:
+      refuse_password_file(kTamperedFileLine);
+      return;
   }
-  // Bytes after the 284 of the file are not read; a shorter file reads as
-  // tampered with.
-  std::array<uint8_t, formats::kPasswordFileSize> bytes{};
-  size_t got = 0;
-  while (got < bytes.size()) {
-    const auto n = disk.read(handle.value, std::span(bytes).subspan(got));
-    if (!n || n.value == 0) break;
-    got += n.value;
-  }
-  disk.close(handle.value);
-  const auto slots = formats::decode_password_file(std::span(bytes).first(got));
-  if (!slots) {
-    refuse_password_file(kTamperedFileLine);
-    return;
-  }
-  state_.passwords = *slots;
 }
 
 void MenuProgram::refuse_password_file(std::string_view first_line) {

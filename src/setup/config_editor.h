@@ -1,12 +1,16 @@
-// The configuration editor: the settings of tqm.cfg, and setup's reader of it.
+// The configuration editor: the settings of tqm.cfg (the special program,
+// the blank delay, the mouse settings and the menu direction), each written
+// as soon as it is changed; and setup's reader and writer of tqm.cfg.
 #pragma once
+
+#include <cstdint>
+#include <string_view>
 
 namespace tq::setup {
 
 class SetupProgram;
 
-// What this screen keeps between its steps; put back to its start by every
-// main screen.
+// Nothing of this screen outlives a change: the file is the state.
 struct ConfigEditorState {
   void reset() { *this = ConfigEditorState{}; }
 };
@@ -17,5 +21,16 @@ struct ConfigEditorState {
 // Fills the program's MenuConfig from tqm.cfg in the current directory;
 // leaves it as it was when the file cannot be read.
 void read_configuration(SetupProgram& setup);
+
+// Replaces tqm.cfg with the program's MenuConfig. When it cannot be
+// written setup sounds the file error signal and ends at once (exit code 0),
+// leaving the screen and the old file as they are.
+void write_configuration(SetupProgram& setup);
+
+// The blank delay stored for what was typed: the decimal number at the
+// start of the text (none reads as 0); 0 to 127 as typed, 128 to 500 the
+// longest delay the file holds (127), a negative number or one above 500
+// the default of 5 minutes.
+int8_t blank_delay_of(std::string_view typed);
 
 }  // namespace tq::setup

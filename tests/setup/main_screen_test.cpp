@@ -4,6 +4,7 @@
 #include <string_view>
 #include <vector>
 
+#include "formats/password_file.h"
 #include "setup_rig.h"
 
 namespace tq::setup::tests {
@@ -67,11 +68,12 @@ TEST(MainScreen, AScreenLeftComesBackOnItsOwnChoiceAndEscapeOnTheFirst) {
   };
   for (const Case c : {Case{0, 7}, Case{3, 13}, Case{4, 15}, Case{6, 19}}) {
     SetupRig r;
+    const auto no_passwords = formats::encode_password_file({});
+    r.put("TQPASS.DAT", std::string(no_passwords->begin(), no_passwords->end()));
     for (int i = 0; i < c.downs; ++i) r.host.press("Down");
     r.host.press("Enter");
-    // The installation's path field is left with Escape; a screen not
-    // written yet comes straight back.
-    if (c.row == 7) r.host.press("Escape");
+    // Every screen of these is left with Escape.
+    r.host.press("Escape");
     EXPECT_TRUE(r.run());
     EXPECT_EQ(r.main_bar_row(), c.row) << r.dump();
     // Escape on the main screen itself starts it over on the first choice.

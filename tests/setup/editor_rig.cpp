@@ -16,6 +16,10 @@ std::string colors_file(const formats::MenuColors& colors) {
   return std::string(bytes.begin(), bytes.end());
 }
 
+formats::MenuConfig config_in_file(const SetupRig& r) {
+  return formats::decode_config(formats::as_bytes(r.file("TQM.CFG").value_or("")));
+}
+
 std::string password_file(std::string_view exit, std::string_view run, std::string_view submenu,
                           std::string_view setup) {
   formats::PasswordSlots slots{};

@@ -21,6 +21,8 @@ enum class Choice { colors = 3, passwords = 4, configuration = 6 };
 void choose(SetupRig& r, Choice c);
 
 std::string colors_file(const formats::MenuColors& colors);
+// tqm.cfg as the rig's C:\TQMENU holds it (all FFh when missing).
+formats::MenuConfig config_in_file(const SetupRig& r);
 // The four slots with these texts, as tqpass.dat holds them.
 std::string password_file(std::string_view exit, std::string_view run, std::string_view submenu,
                           std::string_view setup);

@@ -6,11 +6,19 @@
 // a name matches itself in any case, '?' in any place and '*' at the end of
 // a field still match, and "*.*" matches everything.
 //
+// The folder also lives a history: each name of the input is added to it in
+// turn (or, when it begins with byte 01h, the rest of it removed), with the
+// aliases of each listing kept for the next, as the disk keeps them. An
+// alias once shown names its host name in every later listing while that
+// host name is there, and never two host names at once.
+//
 // Input: host names separated by '/' or NUL, which no host name holds. The
 // bytes of the input also pick the places the masks put '?' in.
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <map>
+#include <set>
 #include <string>
 #include <string_view>
 #include <unordered_set>
@@ -23,7 +31,11 @@ using namespace tq::platform;
 
 namespace {
 
-std::vector<std::string> host_names_of(std::string_view text) {
+constexpr char kRemove = '\x01';
+// Beyond this many steps a history only repeats what shorter ones try.
+constexpr size_t kMostSteps = 48;
+
+std::vector<std::string> pieces_of(std::string_view text) {
   std::vector<std::string> names;
   size_t start = 0;
   for (size_t i = 0; i <= text.size(); ++i) {
@@ -31,6 +43,11 @@ std::vector<std::string> host_names_of(std::string_view text) {
     if (i > start) names.emplace_back(text.substr(start, i - start));
     start = i + 1;
   }
+  return names;
+}
+
+std::vector<std::string> host_names_of(std::string_view text) {
+  std::vector<std::string> names = pieces_of(text);
   std::sort(names.begin(), names.end());
   names.erase(std::unique(names.begin(), names.end()), names.end());
   return names;
@@ -67,6 +84,37 @@ void check_masks(const std::string& name, uint32_t places) {
   TQ_FUZZ_CHECK(mask_matches(starred, name));
 }
 
+void check_history(std::string_view text) {
+  std::set<std::string> folder;
+  KeptAliases kept;
+  std::map<std::string, std::string> alias_of;  // host name -> alias shown for it
+  size_t steps = 0;
+  for (const std::string& piece : pieces_of(text)) {
+    if (++steps > kMostSteps) break;
+    if (piece[0] == kRemove) {
+      folder.erase(piece.substr(1));
+      alias_of.erase(piece.substr(1));
+      kept.erase(piece.substr(1));  // as the disk drops the entry of a name gone
+    } else {
+      folder.insert(piece);
+    }
+    const std::vector<std::string> sorted(folder.begin(), folder.end());
+    const FolderShortNames names = assign_short_names(sorted, kept);
+    for (const size_t k : names.made) kept[sorted[k]] = names.aliases[k];
+    std::unordered_map<std::string, std::string> owner;  // short name or alias -> host name
+    for (size_t k = 0; k < sorted.size(); ++k)
+      for (const std::string& name : {names.shown[k], names.aliases[k]}) {
+        if (name.empty()) continue;
+        TQ_FUZZ_CHECK(fits_8_3(name));
+        const auto [at, fresh] = owner.emplace(name, sorted[k]);
+        TQ_FUZZ_CHECK(fresh || at->second == sorted[k]);
+      }
+    for (const auto& [host, alias] : alias_of) TQ_FUZZ_CHECK(owner[alias] == host);
+    for (size_t k = 0; k < sorted.size(); ++k)
+      if (!names.aliases[k].empty()) alias_of.emplace(sorted[k], names.aliases[k]);
+  }
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -75,6 +123,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::vector<std::string> shorts = assign_short_names(hosts);
   TQ_FUZZ_CHECK(shorts.size() == hosts.size());
   TQ_FUZZ_CHECK(assign_short_names(hosts) == shorts);
+  check_history(text);
 
   uint32_t places = 0;
   for (size_t i = 0; i < size; ++i) places = places * 31 + data[i];

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <map>
 #include <set>
 #include <string>
 #include <vector>
@@ -131,18 +132,108 @@ TEST(ShortNames, DotFilesAlwaysGetAnAlias) {
       {{".profile", "PROFIL~1"}, {"profile", "PROFILE"}, {".git", "GIT~1"}, {"...", "_~1"}});
 }
 
-TEST(ShortNames, ManySimilarNamesStayUniqueAndStable) {
+TEST(ShortNames, ManySimilarNamesStayUnique) {
   std::vector<std::string> host;
   for (int k = 0; k < 3000; ++k) host.push_back("report-" + std::to_string(k) + ".txt");
   for (int k = 0; k < 20; ++k) host.push_back("REPORT~" + std::to_string(k * 7) + ".TXT");
-  const auto first = short_names_of(host);
-  std::reverse(host.begin(), host.end());
-  EXPECT_EQ(short_names_of(host), first) << "the same folder must give the same names";
   std::set<std::string> seen;
-  for (const auto& name : first) {
+  for (const auto& name : short_names_of(host)) {
     EXPECT_TRUE(fits_8_3(name)) << name;
     EXPECT_TRUE(seen.insert(name).second) << "twice: " << name;
   }
+}
+
+// A folder's life: names added ("+name") and removed ("-name"), one listing
+// after each step with the aliases kept from before, as the disk keeps them.
+// No alias once shown may ever name another host name while its own is
+// there, and at the end the folder shows `expected` (host name -> short name).
+struct History {
+  const char* what;
+  std::vector<std::string> steps;
+  Expected expected;
+};
+
+void run_history(const History& h) {
+  std::set<std::string> folder;
+  KeptAliases kept;
+  std::map<std::string, std::string> alias_of;  // every alias shown, by host name
+  FolderShortNames names;
+  std::vector<std::string> sorted;
+  for (const std::string& step : h.steps) {
+    const std::string name = step.substr(1);
+    if (step[0] == '+') {
+      folder.insert(name);
+    } else {
+      folder.erase(name);
+      alias_of.erase(name);  // its alias is free again
+      kept.erase(name);
+    }
+    sorted.assign(folder.begin(), folder.end());
+    names = assign_short_names(sorted, kept);
+    for (const size_t k : names.made) kept[sorted[k]] = names.aliases[k];
+    std::map<std::string, std::string> owner;  // short name or alias -> host name
+    for (size_t k = 0; k < sorted.size(); ++k) {
+      for (const auto& n : {names.shown[k], names.aliases[k]}) {
+        if (n.empty()) continue;
+        EXPECT_TRUE(fits_8_3(n)) << h.what << ": " << n;
+        const auto [at, fresh] = owner.emplace(n, sorted[k]);
+        EXPECT_TRUE(fresh || at->second == sorted[k]) << h.what << ": " << n << " twice";
+      }
+      if (fits_8_3(sorted[k]) && names.shown[k] != dos_upper(sorted[k])) {
+        EXPECT_NE(names.shown[k].find('~'), std::string::npos) << h.what << ": " << sorted[k];
+      }
+    }
+    for (const auto& [host, alias] : alias_of)
+      EXPECT_EQ(owner[alias], host) << h.what << ", after " << step << ": " << alias
+                                    << " no longer names " << host;
+    for (size_t k = 0; k < sorted.size(); ++k)
+      if (!names.aliases[k].empty()) alias_of.emplace(sorted[k], names.aliases[k]);
+  }
+  for (const auto& [host, short_name] : h.expected) {
+    const auto at = std::lower_bound(sorted.begin(), sorted.end(), host);
+    ASSERT_TRUE(at != sorted.end() && *at == host) << h.what << ": " << host;
+    EXPECT_EQ(names.shown[static_cast<size_t>(at - sorted.begin())], short_name)
+        << h.what << ": " << host;
+  }
+}
+
+TEST(ShortNames, AnAliasOnceShownKeepsNamingItsHostName) {
+  const History histories[] = {
+      {"names alone with their first six characters",
+       {"+Program Files", "+longfilename.exe"},
+       {{"Program Files", "PROGRA~1"}, {"longfilename.exe", "LONGFI~1.EXE"}}},
+      {"names added that sort first",
+       {"+Program Files", "+longfilename.exe", "+Program Data", "+longfile-a.exe"},
+       {{"Program Files", "PROGRA~1"},
+        {"Program Data", "PROGRA~2"},
+        {"longfilename.exe", "LONGFI~1.EXE"},
+        {"longfile-a.exe", "LONGFI~2.EXE"}}},
+      {"the same names added the other way round",
+       {"+longfile-a.exe", "+Program Data", "+longfilename.exe", "+Program Files"},
+       {{"Program Data", "PROGRA~1"},
+        {"Program Files", "PROGRA~2"},
+        {"longfile-a.exe", "LONGFI~1.EXE"},
+        {"longfilename.exe", "LONGFI~2.EXE"}}},
+      {"a name removed frees its alias for the next",
+       {"+Program Files", "+Program Data", "-Program Files", "+Program Cache", "+Program Zoo"},
+       {{"Program Data", "PROGRA~2"}, {"Program Cache", "PROGRA~1"}, {"Program Zoo", "PROGRA~3"}}},
+      {"a name that comes back after others took the numbers",
+       {"+Program Files", "-Program Files", "+Program Data", "+Program Files"},
+       {{"Program Data", "PROGRA~1"}, {"Program Files", "PROGRA~2"}}},
+      {"a host file spelling an alias that is taken gets one of its own",
+       {"+Program Files", "+PROGRA~1", "+PROGRA~3"},
+       {{"Program Files", "PROGRA~1"}, {"PROGRA~1", "PROGRA~2"}, {"PROGRA~3", "PROGRA~3"}}},
+      {"a case twin sorting first takes the plain name; the alias stays",
+       {"+readme.txt", "+Readme.txt", "+README.TXT", "-Readme.txt", "+ReadMe.txt"},
+       {{"README.TXT", "README.TXT"}, {"readme.txt", "README~1.TXT"}, {"ReadMe.txt", "README~2.TXT"}}},
+      {"a look-alike never takes a real file's plain name",
+       {"+a b", "+A_B", "+A+B"},
+       {{"a b", "A_B~1"}, {"A_B", "A_B"}, {"A+B", "A_B~2"}}},
+      {"an entry back to its plain name keeps its alias reserved",
+       {"+readme.txt", "+README.TXT", "-README.TXT", "+read me.txt"},
+       {{"readme.txt", "README.TXT"}, {"read me.txt", "READ_M~1.TXT"}}},
+  };
+  for (const auto& h : histories) run_history(h);
 }
 
 }  // namespace

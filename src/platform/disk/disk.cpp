@@ -46,7 +46,8 @@ std::optional<std::string> Disk::Impl::dos_path_under(int drive_number, const st
 
 Disk::Disk(DriveMap drives) : Disk(std::move(drives), nullptr) {}
 
-Disk::Disk(DriveMap drives, std::shared_ptr<HostFs> host) : impl_(std::make_unique<Impl>()) {
+Disk::Disk(DriveMap drives, std::shared_ptr<HostFs> host, std::optional<std::string> alias_folder)
+    : impl_(std::make_unique<Impl>()) {
   for (auto& [letter, folder] : drives) {
     const char upper =
         letter >= 'a' && letter <= 'z' ? static_cast<char>(letter - 'a' + 'A') : letter;
@@ -55,6 +56,8 @@ Disk::Disk(DriveMap drives, std::shared_ptr<HostFs> host) : impl_(std::make_uniq
     impl_->drives[upper] = folder;
   }
   impl_->host = host ? std::move(host) : std::make_shared<HostFs>();
+  impl_->aliases = std::make_unique<AliasStore>(
+      *impl_->host, alias_folder ? std::move(*alias_folder) : alias_store_folder_from_environment());
   const auto& mapped = impl_->drives;
   impl_->drive = mapped.count('C') || mapped.empty() ? kDriveC : mapped.begin()->first - 'A';
 }

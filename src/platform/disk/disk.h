@@ -5,9 +5,11 @@
 // Paths are DOS paths as the programs write them ("C:\WP51\WP.EXE",
 // "tqm.dat", "..\X", "\tqsys.bat"); they resolve case-insensitively onto host
 // names. New files and folders get upper-case names. Search results are 8.3
-// names in upper case; a host name that does not fit 8.3 has a stable short
-// alias that resolves back to it. A path names exactly what a search shows:
-// its parts are matched against those 8.3 names.
+// names in upper case; a host name that does not fit 8.3 has a short alias
+// that resolves back to it and, once shown, keeps naming it in every later
+// process for as long as it exists. A path names what a search shows: its
+// parts are matched against those 8.3 names (and an alias once shown for an
+// entry that now shows its plain name still finds it).
 //
 // Bad paths fail, never crash: a path DOS could not hold (a part that is not
 // 8.3, a directory part over 64 characters) with path_not_found, a drive
@@ -124,8 +126,12 @@ class Disk {
   // letter (C: when there is one), every current directory as its root.
   explicit Disk(DriveMap drives);
   // As above, over a given host file system (tests pass one that fails on
-  // purpose). Shared so that a test can keep steering it.
-  Disk(DriveMap drives, std::shared_ptr<HostFs> host);
+  // purpose; shared so that a test can keep steering it), keeping the
+  // aliases shown in the tables of `alias_folder` (read and written through
+  // `host` too): by default the user's state directory (see alias_store.h),
+  // "" for this disk's life only.
+  Disk(DriveMap drives, std::shared_ptr<HostFs> host,
+       std::optional<std::string> alias_folder = std::nullopt);
   // Files still open are closed (and rewrites kept), as DOS closes a
   // program's files at its end.
   ~Disk();

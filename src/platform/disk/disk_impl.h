@@ -10,6 +10,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/disk/alias_store.h"
 #include "platform/disk/disk.h"
 #include "platform/disk/dos_path.h"
 #include "platform/disk/folder_listing.h"
@@ -70,6 +71,7 @@ struct Disk::Impl {
   uint64_t temp_serial = 0;
   std::string write_protected;  // drive letters that refuse every write
   mutable FolderCache listings;
+  std::unique_ptr<AliasStore> aliases;  // over *host
 
   DosResult<DosPath> resolve(std::string_view text, PathTarget target) const;
 

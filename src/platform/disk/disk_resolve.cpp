@@ -78,10 +78,13 @@ DosError Disk::Impl::list_folder(const std::string& folder,
 
 void Disk::Impl::build_short_names(FolderListing& listing) const {
   if (listing.has_short_names) return;
-  listing.short_names = assign_short_names(listing.host_names);
-  listing.named.reserve(listing.short_names.size());
-  for (size_t k = 0; k < listing.short_names.size(); ++k)
-    if (!listing.short_names[k].empty()) listing.named.emplace(listing.short_names[k], k);
+  FolderShortNames names = aliases->settle(host->lexical(listing.folder), listing.host_names);
+  listing.named.reserve(names.shown.size());
+  for (size_t k = 0; k < names.shown.size(); ++k) {
+    if (!names.shown[k].empty()) listing.named.emplace(names.shown[k], k);
+    if (!names.aliases[k].empty()) listing.named.emplace(names.aliases[k], k);
+  }
+  listing.short_names = std::move(names.shown);
   listing.has_short_names = true;
 }
 

@@ -3,6 +3,7 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <stdio.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -269,6 +270,19 @@ HostError HostFs::sync_folder(const std::string& folder) {
 
 HostError HostFs::close(int fd) {
   return check(::close(fd));
+}
+
+HostError HostFs::lock(const std::string& path, int& fd) {
+  fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+  if (fd < 0) return last_error();
+  while (flock(fd, LOCK_EX) < 0) {
+    if (errno == EINTR) continue;
+    const HostError e = last_error();
+    ::close(fd);
+    fd = -1;
+    return e;
+  }
+  return HostError::none;
 }
 
 namespace {

@@ -78,6 +78,10 @@ class HostFs {
   // Flushes a folder's entries, so a rename in it lasts.
   virtual HostError sync_folder(const std::string& folder);
   virtual HostError close(int fd);
+  // Opens (making it when missing) the file at `path` and waits until this
+  // process alone holds its lock; closing `fd` lets it go. Between processes
+  // of ours, the lock keeps a read-change-write of a shared file whole.
+  virtual HostError lock(const std::string& path, int& fd);
 
   // The absolute path with "." and ".." and doubled or trailing slashes
   // taken out, on the text alone.

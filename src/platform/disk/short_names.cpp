@@ -166,7 +166,8 @@ class AliasMaker {
     const std::string key = joined(base.substr(0, kBaseWidth - 2), ext);
     int& n = next_[key];
     for (n = std::max(n, 1); n <= kLastAliasNumber; ++n) {
-      const std::string tail = "~" + std::to_string(n);
+      std::string tail(1, '~');
+      tail += std::to_string(n);
       std::string candidate = joined(base.substr(0, kBaseWidth - tail.size()) + tail, ext);
       if (taken_.insert(candidate).second) {
         ++n;
@@ -236,28 +237,54 @@ std::string plain_short_name(std::string_view host_name) {
   return joined(s.base, s.ext);
 }
 
-std::vector<std::string> assign_short_names(const std::vector<std::string>& sorted_host_names) {
+bool is_alias(std::string_view name) {
+  return name.find('~') != std::string_view::npos && fits_8_3(name) && dos_upper(name) == name;
+}
+
+FolderShortNames assign_short_names(const std::vector<std::string>& sorted_host_names,
+                                    const KeptAliases& kept) {
   const size_t count = sorted_host_names.size();
-  std::vector<Spelling> spellings;
-  spellings.reserve(count);
-  for (const auto& name : sorted_host_names) spellings.push_back(spell(name));
-
-  std::vector<std::string> result(count);
+  FolderShortNames out;
+  out.shown.resize(count);
+  out.aliases.resize(count);
   std::unordered_set<std::string> taken;
-  const auto claim_where = [&](auto wanted) {
-    for (size_t k = 0; k < count; ++k) {
-      const Spelling& s = spellings[k];
-      if (!result[k].empty() || s.hidden || !fits_fields(s) || !wanted(s)) continue;
-      std::string name = joined(s.base, s.ext);
-      if (taken.insert(name).second) result[k] = std::move(name);
-    }
-  };
-  claim_where([](const Spelling& s) { return s.exact; });
+  taken.reserve(count);
 
+  // 1. What was shown before keeps naming its host name; a doubled or
+  //    damaged entry of the table is no alias. The aliases of host names
+  //    outside the listing (made since it was read) are taken as well.
+  if (!kept.empty()) {
+    for (size_t k = 0; k < count; ++k) {
+      const auto it = kept.find(sorted_host_names[k]);
+      if (it != kept.end() && is_alias(it->second) && taken.insert(it->second).second)
+        out.aliases[k] = it->second;
+    }
+    for (const auto& [host_name, alias] : kept)
+      if (is_alias(alias)) taken.insert(alias);
+  }
+  // 2. Plain names, the first in byte order of a spelling winning.
+  std::vector<Spelling> spellings(count);
+  for (size_t k = 0; k < count; ++k) {
+    Spelling& s = spellings[k] = spell(sorted_host_names[k]);
+    if (!s.exact || s.hidden || !fits_fields(s)) continue;
+    std::string name = joined(s.base, s.ext);
+    if (taken.insert(name).second) out.shown[k] = std::move(name);
+  }
+  // 3. The rest: the alias kept, else a new one.
   AliasMaker aliases(taken);
-  for (size_t k = 0; k < count; ++k)
-    if (result[k].empty()) result[k] = aliases.make(spellings[k]);
-  return result;
+  for (size_t k = 0; k < count; ++k) {
+    if (!out.shown[k].empty()) continue;
+    if (out.aliases[k].empty()) {
+      out.aliases[k] = aliases.make(spellings[k]);
+      if (!out.aliases[k].empty()) out.made.push_back(k);
+    }
+    out.shown[k] = out.aliases[k];
+  }
+  return out;
+}
+
+std::vector<std::string> assign_short_names(const std::vector<std::string>& sorted_host_names) {
+  return assign_short_names(sorted_host_names, KeptAliases{}).shown;
 }
 
 }  // namespace tq::platform

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 namespace tq::platform {
@@ -43,17 +44,39 @@ std::string dos_name_to_host(std::string_view dos_name);
 // only be reached by an alias.
 std::string plain_short_name(std::string_view host_name);
 
+// Whether a name has the form of an alias: an upper-case 8.3 name with a '~'.
+bool is_alias(std::string_view name);
+
+// The aliases a folder has shown so far: host name -> alias.
+using KeptAliases = std::unordered_map<std::string, std::string>;
+
+struct FolderShortNames {
+  std::vector<std::string> shown;    // each entry's short name, at its index
+  std::vector<std::string> aliases;  // each entry's alias ("" for none): kept, or made now
+  std::vector<size_t> made;          // the entries whose alias was made now, in order
+};
+
 // The short names of one folder. `sorted_host_names` are all its entries'
-// host names in byte order; the result holds, at the same index, each one's
-// upper-case 8.3 name, or "" in the (practically unreachable) case that no
-// free alias is left. No two results are equal, and the same listing always
-// gives the same names:
-//   1. a name with a plain short name keeps it (the first in sorted order
+// host names in byte order, `kept` the aliases shown for it before (an
+// alias of a host name outside the listing is taken all the same). At the
+// same index each entry gets its upper-case 8.3 name, or "" in the
+// (practically unreachable) case that no free alias is left. No two are
+// equal, and the same listing and table always give the same names:
+//   1. an alias kept for a host name still there keeps naming it, whatever
+//      else came or went: it is reserved even when its entry shows its
+//      plain name again, and an entry made later that spells it literally
+//      gets an alias of its own;
+//   2. a name with a plain short name shows it (the first in sorted order
 //      wins when two differ only in case);
-//   2. every other name (a loser of 1 among them) gets the first free alias
-//      "BASE~N.EXT", in sorted order, its unusable characters written as '_'.
-//      A spelling that lost characters always takes a number, so that it
-//      never stands in for a real file of that plain name made later.
+//   3. every other name (a loser of 2 among them) shows its kept alias, or
+//      gets the first free "BASE~N.EXT", in sorted order, its unusable
+//      characters written as '_'. A name alone with its first six
+//      characters so gets BASE~1. A spelling that lost characters always
+//      takes a number, so that it never stands in for a real file of that
+//      plain name made later.
+FolderShortNames assign_short_names(const std::vector<std::string>& sorted_host_names,
+                                    const KeptAliases& kept);
+// The short names of a folder with no aliases kept.
 std::vector<std::string> assign_short_names(const std::vector<std::string>& sorted_host_names);
 
 }  // namespace tq::platform

@@ -1,0 +1,161 @@
+#include "platform/disk/alias_store.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <span>
+
+namespace tq::platform {
+namespace {
+
+// A table: this line, the host folder and a NUL, then host name, NUL, alias,
+// NUL for each entry. Host names hold any byte but '/' and NUL.
+constexpr std::string_view kHeader = "tqmenu aliases 1\n";
+constexpr const char* kLockName = "lock";
+constexpr std::string_view kTempPrefix = ".tmp.";
+constexpr uint32_t kTablePermissions = 0600;  // the names of the user's files
+constexpr size_t kReadChunk = 65536;
+
+// FNV-1a: a table's file name from its folder's path, which may be longer
+// than a file name can be. The folder is in the table too, so a clash is
+// only a table that is not used.
+uint64_t path_hash(std::string_view text) {
+  uint64_t hash = 0xcbf29ce484222325ull;
+  for (const char c : text) {
+    hash ^= static_cast<uint8_t>(c);
+    hash *= 0x100000001b3ull;
+  }
+  return hash;
+}
+
+std::string encode(const std::string& host_folder, const KeptAliases& table) {
+  std::vector<const KeptAliases::value_type*> entries;
+  entries.reserve(table.size());
+  for (const auto& entry : table) entries.push_back(&entry);
+  std::sort(entries.begin(), entries.end(), [](auto a, auto b) { return a->first < b->first; });
+  std::string bytes(kHeader);
+  (bytes += host_folder) += '\0';
+  for (const auto* entry : entries) {
+    (bytes += entry->first) += '\0';
+    (bytes += entry->second) += '\0';
+  }
+  return bytes;
+}
+
+// The entries of a table of `host_folder`; a damaged end is left out.
+KeptAliases decode(std::string_view bytes, const std::string& host_folder) {
+  KeptAliases table;
+  if (!bytes.starts_with(kHeader)) return table;
+  bytes.remove_prefix(kHeader.size());
+  const auto next = [&](std::string_view& field) {
+    const auto end = bytes.find('\0');
+    if (end == std::string_view::npos) return false;
+    field = bytes.substr(0, end);
+    bytes.remove_prefix(end + 1);
+    return true;
+  };
+  std::string_view folder, host_name, alias;
+  if (!next(folder) || folder != host_folder) return table;
+  while (next(host_name) && next(alias))
+    if (!host_name.empty() && is_alias(alias)) table.emplace(host_name, alias);
+  return table;
+}
+
+std::string with_trailing_part(const char* base, std::string_view part) {
+  std::string path(base);
+  while (path.size() > 1 && path.back() == '/') path.pop_back();
+  return join_host_path(path, std::string(part));
+}
+
+}  // namespace
+
+std::string alias_store_folder(const char* xdg_state_home, const char* home) {
+  if (xdg_state_home && xdg_state_home[0] == '/')
+    return with_trailing_part(xdg_state_home, "tqmenu/aliases");
+  if (home && home[0] == '/') return with_trailing_part(home, ".local/state/tqmenu/aliases");
+  return {};
+}
+
+std::string alias_store_folder_from_environment() {
+  return alias_store_folder(std::getenv("XDG_STATE_HOME"), std::getenv("HOME"));
+}
+
+AliasStore::AliasStore(HostFs& host, std::string folder) : host_(host), folder_(std::move(folder)) {}
+
+std::string AliasStore::table_path(const std::string& host_folder) const {
+  static constexpr char kDigits[] = "0123456789abcdef";
+  std::string name(16, '0');
+  uint64_t hash = path_hash(host_folder);
+  for (size_t k = name.size(); k-- > 0; hash >>= 4) name[k] = kDigits[hash & 0xF];
+  return join_host_path(folder_, name);
+}
+
+KeptAliases AliasStore::read_table(const std::string& host_folder) const {
+  if (folder_.empty()) return {};
+  int fd = -1;
+  if (host_.open(table_path(host_folder), HostOpen::read, fd) != HostError::none) return {};
+  std::string bytes;
+  std::vector<uint8_t> chunk(kReadChunk);
+  for (;;) {
+    size_t got = 0;
+    if (host_.read(fd, chunk, got) != HostError::none) {
+      bytes.clear();  // a table read halfway is no table
+      break;
+    }
+    if (got == 0) break;
+    bytes.append(reinterpret_cast<const char*>(chunk.data()), got);
+  }
+  host_.close(fd);
+  return decode(bytes, host_folder);
+}
+
+bool AliasStore::write_table(const std::string& host_folder, const KeptAliases& table) {
+  const std::string bytes = encode(host_folder, table);
+  const std::string temp = join_host_path(folder_, std::string(kTempPrefix) +
+                                                       std::to_string(host_.process_id()) + "." +
+                                                       std::to_string(temp_serial_++));
+  int fd = -1;
+  if (host_.create_new(temp, kTablePermissions, fd) != HostError::none) return false;
+  size_t written = 0;
+  bool ok = host_.write(fd, std::span(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size()),
+                        written) == HostError::none;
+  ok = ok && host_.sync(fd) == HostError::none;
+  ok = host_.close(fd) == HostError::none && ok;
+  ok = ok && host_.rename(temp, table_path(host_folder), true) == HostError::none;
+  if (!ok) {
+    host_.remove_file(temp);
+    return false;
+  }
+  host_.sync_folder(folder_);
+  return true;
+}
+
+FolderShortNames AliasStore::settle(const std::string& host_folder,
+                                    const std::vector<std::string>& sorted_names) {
+  auto known = known_.find(host_folder);
+  if (known == known_.end()) known = known_.emplace(host_folder, read_table(host_folder)).first;
+  FolderShortNames names = assign_short_names(sorted_names, known->second);
+  if (names.made.empty()) return names;
+
+  // New aliases: made again under the lock, against the table as it is now.
+  int lock_fd = -1;
+  const bool locked = !folder_.empty() && host_.make_directories(folder_) == HostError::none &&
+                      host_.lock(join_host_path(folder_, kLockName), lock_fd) == HostError::none;
+  KeptAliases table = locked ? read_table(host_folder) : known->second;
+  // Host names gone from the folder free their aliases; one made since the
+  // listing was read keeps its own.
+  std::erase_if(table, [&](const KeptAliases::value_type& entry) {
+    if (std::binary_search(sorted_names.begin(), sorted_names.end(), entry.first)) return false;
+    HostStat st;
+    return host_.stat(join_host_path(host_folder, entry.first), st) == HostError::not_found;
+  });
+  names = assign_short_names(sorted_names, table);
+  if (!names.made.empty()) {
+    for (const size_t k : names.made) table[sorted_names[k]] = names.aliases[k];
+    if (locked) write_table(host_folder, table);
+  }
+  known_[host_folder] = std::move(table);
+  if (lock_fd >= 0) host_.close(lock_fd);
+  return names;
+}
+
+}  // namespace tq::platform

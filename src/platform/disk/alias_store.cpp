@@ -55,6 +55,8 @@ KeptAliases decode(std::string_view bytes, const std::string& host_folder) {
   };
   std::string_view folder, host_name, alias;
   if (!next(folder) || folder != host_folder) return table;
+  constexpr size_t kTypicalEntry = 32;  // a long host name and its alias
+  table.reserve(bytes.size() / kTypicalEntry);
   while (next(host_name) && next(alias))
     if (!host_name.empty() && is_alias(alias)) table.emplace(host_name, alias);
   return table;

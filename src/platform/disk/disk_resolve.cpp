@@ -79,29 +79,32 @@ DosError Disk::Impl::list_folder(const std::string& folder,
 void Disk::Impl::build_short_names(FolderListing& listing) const {
   if (listing.has_short_names) return;
   FolderShortNames names = aliases->settle(host->lexical(listing.folder), listing.host_names);
-  listing.named.reserve(names.shown.size());
-  for (size_t k = 0; k < names.shown.size(); ++k) {
-    if (!names.shown[k].empty()) listing.named.emplace(names.shown[k], k);
-    if (!names.aliases[k].empty()) listing.named.emplace(names.aliases[k], k);
-  }
   listing.short_names = std::move(names.shown);
+  listing.aliases = std::move(names.aliases);
+  listing.named.reserve(listing.short_names.size());
+  for (const auto* table : {&listing.short_names, &listing.aliases})
+    for (size_t k = 0; k < table->size(); ++k)
+      if (!(*table)[k].empty()) listing.named.emplace((*table)[k], k);
   listing.has_short_names = true;
 }
 
 std::optional<size_t> Disk::Impl::find_entry(FolderListing& listing,
                                              std::string_view dos_name) const {
-  if (FolderListing::plain_look_up(dos_name)) {
-    const auto it = listing.plain_owner.find(std::string(dos_name));
+  if (FolderListing::plain_look_up(dos_name) && !listing.has_short_names) {
+    listing.build_plain_names();
+    const auto it = listing.plain_owner.find(dos_name);
     if (it == listing.plain_owner.end()) return std::nullopt;
     return it->second;
   }
   build_short_names(listing);
-  const auto it = listing.named.find(std::string(dos_name));
+  const auto it = listing.named.find(dos_name);
   if (it == listing.named.end()) return std::nullopt;
   return it->second;
 }
 
 const std::string& Disk::Impl::short_name_of(FolderListing& listing, size_t k) const {
+  if (listing.has_short_names) return listing.short_names[k];
+  listing.build_plain_names();
   const std::string& plain = listing.plain[k];
   if (!plain.empty() && FolderListing::plain_look_up(plain) && listing.plain_owner.at(plain) == k)
     return plain;

@@ -31,13 +31,17 @@ std::shared_ptr<FolderListing> make_listing(std::string folder, std::vector<std:
   listing->folder = std::move(folder);
   std::sort(names.begin(), names.end());
   listing->host_names = std::move(names);
-  listing->plain.reserve(listing->host_names.size());
-  listing->plain_owner.reserve(listing->host_names.size());
-  for (size_t k = 0; k < listing->host_names.size(); ++k) {
-    listing->plain.push_back(plain_short_name(listing->host_names[k]));
-    if (!listing->plain.back().empty()) listing->plain_owner.emplace(listing->plain.back(), k);
-  }
   return listing;
+}
+
+void FolderListing::build_plain_names() {
+  if (has_plain_names) return;
+  plain.reserve(host_names.size());
+  for (const auto& name : host_names) plain.push_back(plain_short_name(name));
+  plain_owner.reserve(plain.size());
+  for (size_t k = 0; k < plain.size(); ++k)
+    if (!plain[k].empty()) plain_owner.emplace(plain[k], k);
+  has_plain_names = true;
 }
 
 std::shared_ptr<FolderListing> FolderCache::find(const std::string& folder,

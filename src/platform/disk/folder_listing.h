@@ -21,16 +21,21 @@ namespace tq::platform {
 struct FolderListing {
   std::string folder;                   // host path
   std::vector<std::string> host_names;  // byte order
-  std::vector<std::string> plain;       // each one's plain short name, or ""
-  // A plain short name -> the first entry in byte order that has it.
-  std::unordered_map<std::string, size_t> plain_owner;
 
-  // The alias table: every entry's short name at its index, and every short
-  // name or alias that names an entry. Empty until built.
+  // The plain names: each entry's plain short name ("" for none), and each
+  // plain name's first entry in byte order. Empty until built.
+  bool has_plain_names = false;
+  std::vector<std::string> plain;
+  std::unordered_map<std::string_view, size_t> plain_owner;  // views into `plain`
+
+  // The alias table: every entry's short name and alias ("" for none) at its
+  // index, and every short name or alias that names an entry. Empty until
+  // built.
   bool has_short_names = false;
-  std::vector<std::string> short_names;
-  std::unordered_map<std::string, size_t> named;
+  std::vector<std::string> short_names, aliases;
+  std::unordered_map<std::string_view, size_t> named;  // views into both
 
+  void build_plain_names();
   std::optional<size_t> find_host(std::string_view host_name) const;
   std::string host_path(size_t k) const { return join_host_path(folder, host_names[k]); }
   // Whether `dos_name` is answered without the alias table: an alias always
@@ -41,7 +46,7 @@ struct FolderListing {
 };
 
 // The listing of `folder` with these host names (any order), without its
-// alias table.
+// plain names and alias table.
 std::shared_ptr<FolderListing> make_listing(std::string folder, std::vector<std::string> names);
 
 // The listings one disk has made, by host folder. A listing is handed out

@@ -149,6 +149,15 @@ std::string joined(std::string_view base, std::string_view ext) {
   return name;
 }
 
+// More characters (UTF-8 sequences) than an 8.3 name holds.
+bool too_long_for_8_3(std::string_view host_name) {
+  constexpr size_t kMostCharacters = kBaseWidth + 1 + kExtensionWidth;
+  size_t characters = 0;
+  for (const char c : host_name)
+    if ((static_cast<uint8_t>(c) & 0xC0) != 0x80 && ++characters > kMostCharacters) return true;
+  return false;
+}
+
 bool fits_fields(const Spelling& s) {
   return !s.base.empty() && s.base.size() <= kBaseWidth && s.ext.size() <= kExtensionWidth;
 }
@@ -158,27 +167,32 @@ bool fits_fields(const Spelling& s) {
 // candidates for every N are the same text, so none below it can be free.
 class AliasMaker {
  public:
-  explicit AliasMaker(std::unordered_set<std::string>& taken) : taken_(taken) {}
+  // `taken` holds views of names that outlive the maker.
+  explicit AliasMaker(std::unordered_set<std::string_view>& taken) : taken_(taken) {}
 
-  std::string make(const Spelling& s) {
-    const std::string base = s.base.empty() ? std::string("_") : s.base;
-    const std::string ext = s.ext.substr(0, kExtensionWidth);
-    const std::string key = joined(base.substr(0, kBaseWidth - 2), ext);
-    int& n = next_[key];
+  // The first free alias for `s`, put in `into` (which must outlive the
+  // maker) and taken; false when none is left.
+  bool make(const Spelling& s, std::string& into) {
+    const std::string_view base = s.base.empty() ? std::string_view("_") : s.base;
+    const std::string_view ext = std::string_view(s.ext).substr(0, kExtensionWidth);
+    int& n = next_[joined(base.substr(0, kBaseWidth - 2), ext)];
+    std::string candidate;
     for (n = std::max(n, 1); n <= kLastAliasNumber; ++n) {
-      std::string tail(1, '~');
-      tail += std::to_string(n);
-      std::string candidate = joined(base.substr(0, kBaseWidth - tail.size()) + tail, ext);
-      if (taken_.insert(candidate).second) {
-        ++n;
-        return candidate;
-      }
+      const std::string number = std::to_string(n);
+      candidate.assign(base.substr(0, kBaseWidth - 1 - number.size()));
+      (candidate += '~') += number;
+      if (!ext.empty()) (candidate += '.') += ext;
+      if (taken_.contains(candidate)) continue;
+      ++n;
+      into = std::move(candidate);
+      taken_.insert(into);
+      return true;
     }
-    return {};
+    return false;
   }
 
  private:
-  std::unordered_set<std::string>& taken_;
+  std::unordered_set<std::string_view>& taken_;
   std::unordered_map<std::string, int> next_;
 };
 
@@ -238,7 +252,10 @@ std::string plain_short_name(std::string_view host_name) {
 }
 
 bool is_alias(std::string_view name) {
-  return name.find('~') != std::string_view::npos && fits_8_3(name) && dos_upper(name) == name;
+  return name.find('~') != std::string_view::npos && fits_8_3(name) &&
+         std::all_of(name.begin(), name.end(), [](char c) {
+           return dos_upper(static_cast<uint8_t>(c)) == static_cast<uint8_t>(c);
+         });
 }
 
 FolderShortNames assign_short_names(const std::vector<std::string>& sorted_host_names,
@@ -247,37 +264,44 @@ FolderShortNames assign_short_names(const std::vector<std::string>& sorted_host_
   FolderShortNames out;
   out.shown.resize(count);
   out.aliases.resize(count);
-  std::unordered_set<std::string> taken;
-  taken.reserve(count);
+  // Views of every name given so far: kept aliases, plain names, new aliases.
+  std::unordered_set<std::string_view> taken;
+  taken.reserve(count + kept.size());
 
   // 1. What was shown before keeps naming its host name; a doubled or
   //    damaged entry of the table is no alias. The aliases of host names
   //    outside the listing (made since it was read) are taken as well.
   if (!kept.empty()) {
+    size_t listed = 0;
     for (size_t k = 0; k < count; ++k) {
       const auto it = kept.find(sorted_host_names[k]);
-      if (it != kept.end() && is_alias(it->second) && taken.insert(it->second).second)
-        out.aliases[k] = it->second;
+      if (it == kept.end()) continue;
+      ++listed;
+      if (is_alias(it->second) && taken.insert(it->second).second) out.aliases[k] = it->second;
     }
-    for (const auto& [host_name, alias] : kept)
-      if (is_alias(alias)) taken.insert(alias);
+    if (listed < kept.size())
+      for (const auto& [host_name, alias] : kept)
+        if (is_alias(alias)) taken.insert(alias);
   }
-  // 2. Plain names, the first in byte order of a spelling winning.
+  // 2. Plain names, the first in byte order of a spelling winning. A name of
+  //    more than twelve characters has none, and one with its alias kept
+  //    needs no spelling for a new one.
   std::vector<Spelling> spellings(count);
+  std::string name;
   for (size_t k = 0; k < count; ++k) {
+    if (!out.aliases[k].empty() && too_long_for_8_3(sorted_host_names[k])) continue;
     Spelling& s = spellings[k] = spell(sorted_host_names[k]);
     if (!s.exact || s.hidden || !fits_fields(s)) continue;
-    std::string name = joined(s.base, s.ext);
-    if (taken.insert(name).second) out.shown[k] = std::move(name);
+    name = joined(s.base, s.ext);
+    if (taken.contains(name)) continue;
+    out.shown[k] = std::move(name);
+    taken.insert(out.shown[k]);
   }
   // 3. The rest: the alias kept, else a new one.
   AliasMaker aliases(taken);
   for (size_t k = 0; k < count; ++k) {
     if (!out.shown[k].empty()) continue;
-    if (out.aliases[k].empty()) {
-      out.aliases[k] = aliases.make(spellings[k]);
-      if (!out.aliases[k].empty()) out.made.push_back(k);
-    }
+    if (out.aliases[k].empty() && aliases.make(spellings[k], out.aliases[k])) out.made.push_back(k);
     out.shown[k] = out.aliases[k];
   }
   return out;

@@ -10,6 +10,7 @@
 #include <map>
 #include <memory>
 
+#include "../disk/disk_fixture.h"
 #include "platform/disk/disk.h"
 #include "platform/disk/host_dir.h"
 #include "platform/exec/exec.h"
@@ -19,15 +20,7 @@ namespace tq::platform::command {
 namespace {
 
 namespace fs = std::filesystem;
-
-class CountingHost : public HostFs {
- public:
-  HostError list(const std::string& folder, std::vector<std::string>& names) override {
-    ++lists[folder];
-    return HostFs::list(folder, names);
-  }
-  std::map<std::string, int> lists;
-};
+using platform::CountingHost;
 
 // Loads every file the disk can find, as the host loader asks.
 class DiskLoader : public Exec {

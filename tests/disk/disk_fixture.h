@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <memory>
 #include <span>
 #include <sstream>
@@ -78,6 +79,16 @@ inline std::string host_listing(const fs::path& folder) {
 inline std::span<const uint8_t> bytes_of(std::string_view text) {
   return {reinterpret_cast<const uint8_t*>(text.data()), text.size()};
 }
+
+// A host that counts how often each folder is read.
+class CountingHost : public HostFs {
+ public:
+  HostError list(const std::string& folder, std::vector<std::string>& names) override {
+    ++lists[folder];
+    return HostFs::list(folder, names);
+  }
+  std::map<std::string, int> lists;
+};
 
 // Drive C: is <temp>/c (made), D: is <temp>/d (not made: "not ready").
 class DiskTest : public testing::Test {

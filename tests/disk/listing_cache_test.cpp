@@ -12,16 +12,6 @@
 namespace tq::platform {
 namespace {
 
-// Counts how often each folder is read.
-class CountingHost : public HostFs {
- public:
-  HostError list(const std::string& folder, std::vector<std::string>& names) override {
-    ++lists[folder];
-    return HostFs::list(folder, names);
-  }
-  std::map<std::string, int> lists;
-};
-
 // Sets a folder's modification time some seconds in the past, as a folder
 // looks that nobody is writing to.
 void age(const fs::path& folder, std::chrono::seconds by = std::chrono::seconds(60)) {

@@ -28,15 +28,11 @@ uint64_t path_hash(std::string_view text) {
 }
 
 std::string encode(const std::string& host_folder, const KeptAliases& table) {
-  std::vector<const KeptAliases::value_type*> entries;
-  entries.reserve(table.size());
-  for (const auto& entry : table) entries.push_back(&entry);
-  std::sort(entries.begin(), entries.end(), [](auto a, auto b) { return a->first < b->first; });
   std::string bytes(kHeader);
   (bytes += host_folder) += '\0';
-  for (const auto* entry : entries) {
-    (bytes += entry->first) += '\0';
-    (bytes += entry->second) += '\0';
+  for (const auto& [host_name, alias] : table) {
+    (bytes += host_name) += '\0';
+    (bytes += alias) += '\0';
   }
   return bytes;
 }
@@ -55,10 +51,9 @@ KeptAliases decode(std::string_view bytes, const std::string& host_folder) {
   };
   std::string_view folder, host_name, alias;
   if (!next(folder) || folder != host_folder) return table;
-  constexpr size_t kTypicalEntry = 32;  // a long host name and its alias
-  table.reserve(bytes.size() / kTypicalEntry);
+  // Written in order, so each entry goes at the end.
   while (next(host_name) && next(alias))
-    if (!host_name.empty() && is_alias(alias)) table.emplace(host_name, alias);
+    if (!host_name.empty() && is_alias(alias)) table.emplace_hint(table.end(), host_name, alias);
   return table;
 }
 

@@ -271,18 +271,17 @@ FolderShortNames assign_short_names(const std::vector<std::string>& sorted_host_
   // 1. What was shown before keeps naming its host name; a doubled or
   //    damaged entry of the table is no alias. The aliases of host names
   //    outside the listing (made since it was read) are taken as well.
-  if (!kept.empty()) {
-    size_t listed = 0;
-    for (size_t k = 0; k < count; ++k) {
-      const auto it = kept.find(sorted_host_names[k]);
-      if (it == kept.end()) continue;
-      ++listed;
-      if (is_alias(it->second) && taken.insert(it->second).second) out.aliases[k] = it->second;
-    }
-    if (listed < kept.size())
-      for (const auto& [host_name, alias] : kept)
-        if (is_alias(alias)) taken.insert(alias);
+  // Both are in byte order: one walk pairs them.
+  auto it = kept.begin();
+  for (size_t k = 0; k < count && it != kept.end(); ++k) {
+    while (it != kept.end() && it->first < sorted_host_names[k]) ++it;
+    if (it == kept.end() || it->first != sorted_host_names[k]) continue;
+    if (is_alias(it->second) && taken.insert(it->second).second) out.aliases[k] = it->second;
+    ++it;
   }
+  if (taken.size() < kept.size())
+    for (const auto& [host_name, alias] : kept)
+      if (is_alias(alias)) taken.insert(alias);
   // 2. Plain names, the first in byte order of a spelling winning. A name of
   //    more than twelve characters has none, and one with its alias kept
   //    needs no spelling for a new one.

@@ -8,7 +8,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
-#include <unordered_map>
+#include <map>
 #include <vector>
 
 namespace tq::platform {
@@ -47,8 +47,9 @@ std::string plain_short_name(std::string_view host_name);
 // Whether a name has the form of an alias: an upper-case 8.3 name with a '~'.
 bool is_alias(std::string_view name);
 
-// The aliases a folder has shown so far: host name -> alias.
-using KeptAliases = std::unordered_map<std::string, std::string>;
+// The aliases a folder has shown so far: host name -> alias, in the byte
+// order of the host names, as a listing is.
+using KeptAliases = std::map<std::string, std::string>;
 
 struct FolderShortNames {
   std::vector<std::string> shown;    // each entry's short name, at its index

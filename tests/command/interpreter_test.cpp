@@ -243,7 +243,7 @@ TEST_F(InterpreterTest, TheBatchFileIsReadAfreshForEveryLine) {
     m.disk().write_file("RUN.BAT", text + "ECHO appended\r\n", FileMode::binary);
     return 0;
   });
-  rig.exec.add_program("C:\\DEL.EXE", [&](Machine& m, const Args&) {
+  rig.exec.add_program("C:\\ZAP.EXE", [&](Machine& m, const Args&) {
     m.disk().remove("RUN.BAT");
     return 0;
   });
@@ -251,7 +251,7 @@ TEST_F(InterpreterTest, TheBatchFileIsReadAfreshForEveryLine) {
   run("RUN");
   EXPECT_EQ(out, "appended\n");
   out.clear();
-  put("RUN.BAT", dos_lines({"@ECHO OFF", "DEL.EXE", "ECHO gone"}));
+  put("RUN.BAT", dos_lines({"@ECHO OFF", "ZAP.EXE", "ECHO gone"}));
   run("RUN");
   EXPECT_EQ(out, "Batch file missing\n");
 }
@@ -303,7 +303,7 @@ TEST_F(InterpreterTest, CtrlCOffersToStopABatchLoop) {
 
 TEST_F(InterpreterTest, KeysTypedAheadReachTheNextProgram) {
   std::string taken;
-  rig.exec.add_program("C:\\TYPE.EXE", [&](Machine& m, const Args&) {
+  rig.exec.add_program("C:\\PUSH.EXE", [&](Machine& m, const Args&) {
     m.keyboard.push(keystroke_of_code(key::kF1));
     m.keyboard.push(keystroke_of_char('a'));
     return 0;
@@ -312,7 +312,7 @@ TEST_F(InterpreterTest, KeysTypedAheadReachTheNextProgram) {
     while (m.keyboard.key_waiting()) taken += std::to_string(m.keyboard.read_key()) + " ";
     return 0;
   });
-  put("T.BAT", dos_lines({"@ECHO OFF", "TYPE", "REM", "TAKE"}));
+  put("T.BAT", dos_lines({"@ECHO OFF", "PUSH", "REM", "TAKE"}));
   run("T");
   EXPECT_EQ(taken, std::to_string(key::kF1) + " 97 ");
 }

@@ -40,7 +40,11 @@ std::vector<std::string> params_of(const std::string& zero, const std::vector<st
 }  // namespace
 
 CommandInterpreter::CommandInterpreter(Machine& machine, ConsoleMirror* mirror)
-    : machine_(&machine), mirror_(mirror) {}
+    : CommandInterpreter(machine, mirror, DosEnvironment::boot(machine.exec().search_path())) {}
+
+CommandInterpreter::CommandInterpreter(Machine& machine, ConsoleMirror* mirror,
+                                       DosEnvironment environment)
+    : machine_(&machine), mirror_(mirror), env_(std::move(environment)) {}
 
 void CommandInterpreter::write(std::string_view text) {
   machine_->console.write_dos_output(text);
@@ -99,7 +103,7 @@ void CommandInterpreter::run_nested(std::string_view tail) {
     const bool is_c = rest.size() >= 2 && (rest[1] == 'c' || rest[1] == 'C');
     rest.remove_prefix(is_c ? 2 : 1);
     if (is_c) {
-      CommandInterpreter nested(*machine_, mirror_);
+      CommandInterpreter nested(*machine_, mirror_, env_);
       last_ = nested.run_line(rest);
       return;
     }
@@ -110,7 +114,7 @@ void CommandInterpreter::run_nested(std::string_view tail) {
 }
 
 void CommandInterpreter::run_prompt() {
-  CommandInterpreter shell(*machine_, mirror_);
+  CommandInterpreter shell(*machine_, mirror_, env_);
   const Echo echo = [&shell](std::string_view text) { shell.write(text); };
   while (!shell.exit_requested()) {
     shell.write("\n" + shell.prompt());
@@ -135,7 +139,8 @@ void CommandInterpreter::run_command(std::string_view line, bool as_call) {
     return;
   }
   const auto word = split_command(line);
-  const auto found = find_program(machine_->disk(), machine_->exec(), word.name);
+  const auto found = find_program(machine_->disk(), machine_->exec(), word.name,
+                                  env_.get("PATH").value_or(""));
   if (!found) {
     report_not_found();
     return;
@@ -203,7 +208,7 @@ void CommandInterpreter::run_frames() {
 }
 
 void CommandInterpreter::execute_batch_line(const std::string& text) {
-  std::string line = substitute_parameters(text, frames_.back().params);
+  std::string line = substitute_parameters(text, frames_.back().params, &env_);
   std::string_view rest = trim_front(line);
   bool quiet = false;
   while (!rest.empty() && rest.front() == '@') {

@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "platform/command/console_mirror.h"
+#include "platform/command/environment.h"
 #include "platform/exec/exec.h"
 
 namespace tq::platform {
@@ -36,7 +37,10 @@ class CommandInterpreter {
   // lines, its messages) goes onto the machine's screen the way DOS output
   // appears, and also to `mirror` when there is one; the mirror must outlive
   // the interpreter and is handed on to the interpreters it nests.
+  // Its environment is the booted machine's, with the loader's PATH.
   explicit CommandInterpreter(Machine& machine, ConsoleMirror* mirror = nullptr);
+  // A nested interpreter: a copy of its parent's environment.
+  CommandInterpreter(Machine& machine, ConsoleMirror* mirror, DosEnvironment environment);
 
   // One command line as typed at the prompt (no %n parameters). A batch file
   // it names runs to its end, through every batch file it passes control to.
@@ -67,6 +71,10 @@ class CommandInterpreter {
   bool exit_requested() const { return exit_requested_; }
   // What the prompt shows: "C:\TQMENU>".
   std::string prompt() const;
+  // SET, PATH and the %NAME% of batch lines.
+  DosEnvironment& environment() { return env_; }
+  // Whether a batch file is running (rather than a line typed at the prompt).
+  bool in_batch() const { return !frames_.empty(); }
 
  private:
   struct Frame {
@@ -84,6 +92,7 @@ class CommandInterpreter {
 
   Machine* machine_;
   ConsoleMirror* mirror_;
+  DosEnvironment env_;
   std::vector<Frame> frames_;
   bool running_frames_ = false;
   bool echo_ = true;

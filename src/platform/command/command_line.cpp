@@ -1,8 +1,11 @@
 #include "platform/command/command_line.h"
 
+#include "platform/command/environment.h"
+
 namespace tq::platform::command {
 
-std::string substitute_parameters(std::string_view line, const std::vector<std::string>& params) {
+std::string substitute_parameters(std::string_view line, const std::vector<std::string>& params,
+                                  const DosEnvironment* env) {
   std::string out;
   out.reserve(line.size());
   for (size_t i = 0; i < line.size(); ++i) {
@@ -19,6 +22,11 @@ std::string substitute_parameters(std::string_view line, const std::vector<std::
       const size_t n = static_cast<size_t>(next - '0');
       if (n < params.size()) out += params[n];
       ++i;
+    } else if (const size_t close = line.find('%', i + 1);
+               env && close != std::string_view::npos &&
+               line.substr(i + 1, close - i - 1).find_first_of(" \t") == std::string_view::npos) {
+      if (const auto value = env->get(line.substr(i + 1, close - i - 1))) out += *value;
+      i = close;
     } else {
       out += c;
     }

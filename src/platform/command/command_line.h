@@ -18,9 +18,14 @@ inline bool is_blank(char c) {
   return c == ' ' || c == '\t';
 }
 
+class DosEnvironment;
+
 // A batch line with %0..%9 replaced by the batch's parameters (missing ones
-// by nothing) and %% by %. Any other % stays as it is.
-std::string substitute_parameters(std::string_view line, const std::vector<std::string>& params);
+// by nothing), %% by %, and %NAME% (a name without blanks between two %)
+// by that variable of `env` (nothing when it is not set). Any other % stays
+// as it is.
+std::string substitute_parameters(std::string_view line, const std::vector<std::string>& params,
+                                  const DosEnvironment* env = nullptr);
 
 // The words of a text, split at blanks outside quotes; quotes are kept.
 std::vector<std::string> split_words(std::string_view text);

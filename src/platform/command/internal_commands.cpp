@@ -5,6 +5,7 @@
 
 #include "platform/command/command_interpreter.h"
 #include "platform/command/command_line.h"
+#include "platform/command/dos_commands.h"
 #include "platform/disk/disk.h"
 #include "platform/machine.h"
 
@@ -85,9 +86,14 @@ void exit(CommandInterpreter& shell, std::string_view) {
 }
 
 constexpr std::array kCommands = {
-    InternalCommand{"CALL", call},   InternalCommand{"CD", cd},     InternalCommand{"CHDIR", cd},
-    InternalCommand{"CLS", cls},     InternalCommand{"ECHO", echo}, InternalCommand{"EXIT", exit},
-    InternalCommand{"PAUSE", pause}, InternalCommand{"REM", rem},
+    InternalCommand{"CALL", call},   InternalCommand{"CD", cd},       InternalCommand{"CHDIR", cd},
+    InternalCommand{"CLS", cls},     InternalCommand{"COPY", copy},   InternalCommand{"DATE", date},
+    InternalCommand{"DEL", del},     InternalCommand{"DIR", dir},     InternalCommand{"ECHO", echo},
+    InternalCommand{"ERASE", del},   InternalCommand{"EXIT", exit},   InternalCommand{"MD", md},
+    InternalCommand{"MKDIR", md},    InternalCommand{"PATH", path},   InternalCommand{"PAUSE", pause},
+    InternalCommand{"RD", rd},       InternalCommand{"REM", rem},     InternalCommand{"RENAME", ren},
+    InternalCommand{"REN", ren},     InternalCommand{"RMDIR", rd},    InternalCommand{"SET", set},
+    InternalCommand{"TIME", time},   InternalCommand{"TYPE", type},   InternalCommand{"VER", ver},
 };
 
 bool ends_name(char c) {

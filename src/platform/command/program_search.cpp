@@ -73,11 +73,16 @@ std::vector<std::string> split_search_path(std::string_view path) {
 }
 
 std::optional<FoundProgram> find_program(Disk& disk, Exec& exec, std::string_view name) {
+  return find_program(disk, exec, name, exec.search_path());
+}
+
+std::optional<FoundProgram> find_program(Disk& disk, Exec& exec, std::string_view name,
+                                         std::string_view search_path) {
   if (name.empty()) return std::nullopt;
   if (is_interpreter_name(name)) return FoundProgram{ProgramKind::interpreter, std::string(name)};
   if (has_location(name)) return look_in(disk, exec, std::string(name));
   if (auto found = look_in(disk, exec, std::string(name))) return found;
-  for (const auto& dir : split_search_path(exec.search_path()))
+  for (const auto& dir : split_search_path(search_path))
     if (auto found = look_in(disk, exec, in_directory(dir, name))) return found;
   if (auto host = exec.find_host_program(std::string(name))) {
     // A host program that lies on a drive runs by its DOS path like any

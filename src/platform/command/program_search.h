@@ -39,5 +39,9 @@ struct FoundProgram {
 std::vector<std::string> split_search_path(std::string_view path);
 
 std::optional<FoundProgram> find_program(Disk& disk, Exec& exec, std::string_view name);
+// As above along `search_path` (the interpreter's PATH) instead of the
+// loader's.
+std::optional<FoundProgram> find_program(Disk& disk, Exec& exec, std::string_view name,
+                                         std::string_view search_path);
 
 }  // namespace tq::platform::command

@@ -76,6 +76,16 @@ void Disk::write_protect(char letter) {
   if (impl_->write_protected.find(letter) == std::string::npos) impl_->write_protected += letter;
 }
 
+DosResult<uint64_t> Disk::free_bytes(int drive) const {
+  const int number = drive == 0 ? impl_->drive : drive - 1;
+  std::string root;
+  DosResult<uint64_t> out;
+  out.error = impl_->drive_root(number, root);
+  if (out && impl_->host->free_space(root, out.value) != HostError::none)
+    out.error = DosError::not_ready;
+  return out;
+}
+
 const std::string& Disk::write_protected() const {
   return impl_->write_protected;
 }

@@ -218,6 +218,8 @@ class Disk {
   std::optional<std::string> full_dos_path(std::string_view path) const;
 
   const DriveMap& drives() const;
+  // The bytes free on a drive (0 = current, 1 = A:), as DIR shows them.
+  DosResult<uint64_t> free_bytes(int drive = 0) const;
 
   // Per-drive current directories as one text ("C:\TQMENU;D:\"), to hand a
   // child program the same view; and taking such a text back.

@@ -5,6 +5,7 @@
 #include <stdio.h>
 #include <sys/file.h>
 #include <sys/stat.h>
+#include <sys/statvfs.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -197,6 +198,13 @@ HostError HostFs::rename(const std::string& from, const std::string& to, bool re
   struct stat st {};
   if (lstat(to.c_str(), &st) == 0) return HostError::exists;
   return check(::rename(from.c_str(), to.c_str()));
+}
+
+HostError HostFs::free_space(const std::string& path, uint64_t& bytes) {
+  struct statvfs st {};
+  if (::statvfs(path.c_str(), &st) != 0) return last_error();
+  bytes = static_cast<uint64_t>(st.f_bavail) * st.f_frsize;
+  return HostError::none;
 }
 
 HostError HostFs::open(const std::string& path, HostOpen how, int& fd) {

@@ -75,6 +75,8 @@ class HostFs {
   virtual HostError set_permissions(int fd, uint32_t permissions);
   // Flushes the file's data to the device.
   virtual HostError sync(int fd);
+  // The bytes free for this user on the file system that holds `path`.
+  virtual HostError free_space(const std::string& path, uint64_t& bytes);
   // Flushes a folder's entries, so a rename in it lasts.
   virtual HostError sync_folder(const std::string& folder);
   virtual HostError close(int fd);

@@ -12,7 +12,7 @@ BENCH_BUILD ?= build-bench
 BENCH_FLAGS ?= -DCMAKE_BUILD_TYPE=Release -DTQ_TESTS=OFF
 PREFIX ?= /usr/local
 
-.PHONY: all build test run programs install bench clean
+.PHONY: all build test run programs install bench screenshots clean
 
 all: build
 
@@ -39,6 +39,10 @@ run: programs
 
 install: programs
 	cmake --install $(RUN_BUILD) --prefix $(PREFIX)
+
+# The README's pictures in doc/screenshots/, from the programs' video memory.
+screenshots: $(BUILD)/CMakeCache.txt
+	cmake --build $(BUILD) --target screenshots_png -j $(JOBS)
 
 bench: $(BENCH_BUILD)/CMakeCache.txt
 	cmake --build $(BENCH_BUILD) --target bench -j $(JOBS)

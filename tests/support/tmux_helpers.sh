@@ -14,6 +14,9 @@ SOCKET=tq-$SESSION-$$
 tm() { tmux -L "$SOCKET" "$@"; }
 cleanup() { tm kill-server 2>/dev/null; rm -rf "$WORK"; }
 trap cleanup EXIT
+# The programs keep short-name tables and read a drive map under these; a
+# test's own stay in its work folder, away from the user's.
+export XDG_STATE_HOME="$WORK/state" XDG_CONFIG_HOME="$WORK/config" XDG_DATA_HOME="$WORK/data"
 
 screen() { tm capture-pane -p -t "$SESSION" 2>/dev/null; }
 shows() { grep -qF -- "$1" <<<"$(screen)"; }

@@ -51,7 +51,6 @@ class MenuProgram {
 
   // --- start-up
   void start_up();
-  std::string own_path_or_fallback();
 
   // --- the menu and settings files
   void read_main_menu();

@@ -1,9 +1,9 @@
 // The program entry, its start-up and the transitions of its state machine.
 #include <algorithm>
 
+#include "common/program_path.h"
 #include "common/transition.h"
 #include "menu/menu_program.h"
-#include "platform/disk/disk.h"
 #include "platform/exec/exec.h"
 
 namespace tq::menu {
@@ -43,23 +43,12 @@ void MenuProgram::end_program() {
   throw common::Transition{kProgramEnd};
 }
 
-std::string MenuProgram::own_path_or_fallback() {
-  auto& disk = machine_->disk();
-  // DOS 2 passes no program path, and a program that lies on no drive has
-  // none either: the program is taken to be in the current directory.
-  if (!own_dos_path_.empty() && machine_->exec().dos_version().major >= 3) return own_dos_path_;
-  std::string path(1, static_cast<char>('A' + disk.current_drive()));
-  path += ":\\";
-  path += disk.current_directory(0).value;
-  path += "\\tqmenu.exe";
-  return path;
-}
-
 void MenuProgram::start_up() {
   // Ctrl-C and Ctrl-Break never stop the program: the machine hands them
   // over as ordinary keys (character 3, and code 256 for Ctrl-Break), which
   // the main loop gives to the speed search like any key without a command.
-  state_.install_dir = own_path_or_fallback().substr(0, kInstallDirCells);
+  state_.install_dir =
+      common::program_path(*machine_, own_dos_path_, "tqmenu.exe").substr(0, kInstallDirCells);
   load_passwords();
   read_config();
   const platform::DosVersion dos = machine_->exec().dos_version();

@@ -30,13 +30,10 @@ void add_another_or_leave(SetupProgram& s) {
 
 void run_adding(SetupProgram& s) {
   const bool to_main = s.ask_question("Add to Main or Sub menu (M/S): ", QuestionKind::main_sub);
-  MenuEditState& edits = s.state().menu_edits;
   for (;;) {
     EntryFormTarget target;
     if (!to_main) {
-      const int n = edits.remembered_submenu
-                        ? *edits.remembered_submenu
-                        : choose_submenu(s, "Selected item is NOT a menu    ", 7, 16);
+      const int n = submenu_of_this_visit(s, "Selected item is NOT a menu    ", 7, 16);
       target.submenu_slot = n;
       s.fill_background();
     }

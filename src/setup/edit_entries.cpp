@@ -59,13 +59,7 @@ void offer_submenu_deletion(SetupProgram& s, int slot, const formats::MenuEntry&
   const MenuEditState& edits = s.state().menu_edits;
   for (;;) {
     s.screen().cursor_off();
-    int n = 0;
-    if (edits.remembered_submenu) {
-      n = *edits.remembered_submenu;
-    } else {
-      n = choose_submenu(s, "Selected item is NOT a menu", 15, 17);
-      s.state().highlight_style = 0;
-    }
+    const int n = submenu_of_this_visit(s, "Selected item is NOT a menu", 15, 17);
     const MenuFile file = submenu_file(n);
     s.draw_submenu_entry_box(file);
     const int slot = s.pick_entry();

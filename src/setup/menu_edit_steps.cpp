@@ -6,9 +6,12 @@
 
 namespace tq::setup {
 
-int choose_submenu(SetupProgram& s, std::string_view not_a_menu, int x, int y) {
+int submenu_of_this_visit(SetupProgram& s, std::string_view not_a_menu, int x, int y) {
+  MenuEditState& edits = s.state().menu_edits;
+  if (edits.remembered_submenu) return *edits.remembered_submenu;
   s.draw_main_entry_box(true);
   const int slot = s.pick_entry();
+  s.state().highlight_style = 0;
   const formats::MenuEntry& entry = s.state().table[static_cast<size_t>(slot)];
   if (!is_submenu_entry(entry)) {
     s.console().gotoxy(x, y);
@@ -16,7 +19,6 @@ int choose_submenu(SetupProgram& s, std::string_view not_a_menu, int x, int y) {
     s.screen().read_key();
     s.go_to_main_screen();
   }
-  MenuEditState& edits = s.state().menu_edits;
   edits.remembered_submenu = slot;
   edits.submenu_title = entry.title;
   return slot;

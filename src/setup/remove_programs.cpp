@@ -57,15 +57,8 @@ void confirm_removal(SetupProgram& s) {
 }
 
 [[noreturn]] void remove_from_submenu(SetupProgram& s) {
-  const MenuEditState& edits = s.state().menu_edits;
   for (;;) {
-    int n = 0;
-    if (edits.remembered_submenu) {
-      n = *edits.remembered_submenu;
-    } else {
-      n = choose_submenu(s, "Selected item is NOT a menu    ", 7, 16);
-      s.state().highlight_style = 0;
-    }
+    const int n = submenu_of_this_visit(s, "Selected item is NOT a menu    ", 7, 16);
     const MenuFile file = submenu_file(n);
     s.draw_submenu_entry_box(file);
     const int slot = s.pick_entry();

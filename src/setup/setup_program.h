@@ -155,7 +155,6 @@ class SetupProgram {
  private:
   void enter(int screen);
   void start_up();
-  std::string own_path_or_fallback();
   [[noreturn]] void show_main_screen();
   void reset_working_state();
   void draw_main_screen();

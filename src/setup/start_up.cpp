@@ -1,10 +1,7 @@
 // The program entry, its start-up, the transitions of its state machine and
 // the one way out.
-#include <algorithm>
-#include <cctype>
-
+#include "common/program_path.h"
 #include "common/transition.h"
-#include "platform/exec/exec.h"
 #include "setup/setup_program.h"
 
 namespace tq::setup {
@@ -45,28 +42,11 @@ void SetupProgram::go_to_main_screen() {
   throw common::Transition{kMainScreen};
 }
 
-std::string SetupProgram::own_path_or_fallback() {
-  // DOS 2 passes no program path, and a program that lies on no drive has
-  // none either: setup is taken to be in the current directory.
-  if (!own_dos_path_.empty() && machine_->exec().dos_version().major >= 3) {
-    const auto blank = std::find_if(own_dos_path_.begin(), own_dos_path_.end(),
-                                    [](unsigned char c) { return std::isspace(c) != 0; });
-    return std::string(own_dos_path_.begin(), blank);
-  }
-  auto& disk = machine_->disk();
-  std::string path(1, static_cast<char>('A' + disk.current_drive()));
-  path += ":\\";
-  path += disk.current_directory(0).value;
-  // At the root the directory is empty: "C:\" + "setup.exe", one backslash.
-  if (path.back() != '\\') path += '\\';
-  path += "setup.exe";
-  return path;
-}
-
 void SetupProgram::start_up() {
   machine_->disk().set_critical_error_hook(
       [this](const platform::CriticalError& e) { return critical_error_handler(e); });
-  state_.home_path = own_path_or_fallback().substr(0, kHomePathCells);
+  state_.home_path =
+      common::program_path(*machine_, own_dos_path_, "setup.exe").substr(0, kHomePathCells);
   const size_t b = state_.home_path.rfind('\\');
   state_.home_dir_length = b == std::string::npos ? -1 : static_cast<int>(b);
   state_.mouse_present = screen_.mouse_reset();

@@ -60,16 +60,11 @@ bool MenuRig::run_then(const std::function<void()>& program) {
 }
 
 std::string MenuRig::text(int x, int y, int n) const {
-  std::string out;
-  for (int i = 0; i < n; ++i) out += static_cast<char>(ch(x + i, y));
-  return out;
+  return platform::sim::cells_text(machine.video, x, y, n);
 }
 
 int MenuRig::attr_run(int x, int y, int n) const {
-  const uint8_t first = attr(x, y);
-  for (int i = 1; i < n; ++i)
-    if (attr(x + i, y) != first) return -1;
-  return first;
+  return platform::sim::shared_attr(machine.video, x, y, n);
 }
 
 std::pair<int, int> MenuRig::highlight(uint8_t highlight_color) const {

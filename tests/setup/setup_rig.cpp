@@ -56,16 +56,11 @@ bool SetupRig::run_piece(const std::function<void(SetupProgram&)>& piece) {
 }
 
 std::string SetupRig::text(int x, int y, int n) const {
-  std::string out;
-  for (int i = 0; i < n; ++i) out += static_cast<char>(ch(x + i, y));
-  return out;
+  return platform::sim::cells_text(machine.video, x, y, n);
 }
 
 int SetupRig::attr_run(int x, int y, int n) const {
-  const uint8_t first = attr(x, y);
-  for (int i = 1; i < n; ++i)
-    if (attr(x + i, y) != first) return -1;
-  return first;
+  return platform::sim::shared_attr(machine.video, x, y, n);
 }
 
 int SetupRig::main_bar_row() const {
@@ -79,15 +74,6 @@ std::pair<int, int> SetupRig::picker_bar() const {
     for (int x = 7; x <= 58; x += 17)
       if (attr_run(x, y, 17) == 0x4F) return {x, y};
   return {0, 0};
-}
-
-std::string crlf(std::string_view lf_text) {
-  std::string out;
-  for (char c : lf_text) {
-    if (c == '\n') out += '\r';
-    out += c;
-  }
-  return out;
 }
 
 std::string menu_bytes(const Entries& entries) {

@@ -83,8 +83,6 @@ class SetupRig {
   int exit_code_ = -1;
 };
 
-// Text with LF line ends as a DOS text file has them (CR LF).
-std::string crlf(std::string_view lf_text);
 // The bytes of a menu file of these entries.
 std::string menu_bytes(const Entries& entries);
 

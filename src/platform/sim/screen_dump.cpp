@@ -33,6 +33,19 @@ std::string row_attrs(const Video& video, int y) {
   return out;
 }
 
+std::string cells_text(const Video& video, int x, int y, int n) {
+  std::string out;
+  for (int i = 0; i < n; ++i) out += static_cast<char>(video.char_at(x + i, y));
+  return out;
+}
+
+int shared_attr(const Video& video, int x, int y, int n) {
+  const uint8_t first = video.attr_at(x, y);
+  for (int i = 1; i < n; ++i)
+    if (video.attr_at(x + i, y) != first) return -1;
+  return first;
+}
+
 std::string dump_screen(const Video& video, int from_row, int to_row) {
   std::string out = "   ";
   for (int x = 1; x <= kScreenColumns; ++x)

@@ -9,6 +9,8 @@
 # make_installation, start_tqm, and for typing at a host shell start_shell,
 # type_line and at_prompt.
 
+# The screens are checked in UTF-8, whatever the machine's own locale.
+export LC_ALL=C.UTF-8
 WORK=$(mktemp -d)
 SOCKET=tq-$SESSION-$$
 tm() { tmux -L "$SOCKET" "$@"; }

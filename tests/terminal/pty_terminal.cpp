@@ -35,6 +35,10 @@ PtyTerminal::PtyTerminal(const std::string& program, const std::vector<std::stri
     unsetenv("TQ_MOUSE");
     unsetenv("TQ_SOUND");
     unsetenv("ESCDELAY");
+    // A UTF-8 terminal unless a test says otherwise.
+    unsetenv("LC_ALL");
+    unsetenv("LC_CTYPE");
+    setenv("LANG", "C.UTF-8", 1);
     for (const auto& [name, value] : options.env) setenv(name.c_str(), value.c_str(), 1);
     std::vector<char*> argv;
     argv.push_back(const_cast<char*>(program.c_str()));

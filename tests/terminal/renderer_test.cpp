@@ -115,16 +115,49 @@ TEST(Renderer, AForgottenScreenIsClearedAndDrawnWhole) {
       << "after a message the screen is new";
 }
 
+TEST(Renderer, BlanksAreErasedWhereTheTerminalErasesInTheBackgroundColour) {
+  RendererOptions erasing;
+  erasing.erase = true;
+  Renderer r(erasing);
+  ScreenImage image = filled(0, 0x1F);
+  write_text(image, 30, 12, " Now Loading ", 0x1F);
+  EXPECT_EQ(r.frame(image), "\x1b[0;97;44m\x1b[H\x1b[2J\x1b[?25l\x1b[12;31HNow Loading")
+      << "the clear draws the commonest blank";
+  write_text(image, 30, 12, "             ", 0x1F);
+  write_text(image, 50, 14, std::string(31, ' '), 0x70);
+  EXPECT_EQ(r.frame(image), "\r\x1b[30C\x1b[11X\x1b[14;50H\x1b[30;47m\x1b[K")
+      << "a run is erased, to the row's end at once";
+  write_text(image, 1, 20, "      ", 0x1F);
+  write_text(image, 1, 20, "   ", 0x9F);
+  EXPECT_EQ(r.frame(image), "\x1b[20H\x1b[97;44;5m   ") << "blinking blanks are written";
+
+  Renderer plain;  // a terminal that erases in its own default colour
+  EXPECT_EQ(plain.frame(filled(0, 0x1F)).rfind("\x1b[0m\x1b[H\x1b[2J", 0), 0u);
+}
+
 // Whatever the changes, the emulator ends up showing exactly the image: every
 // move, pen change and gap rewrite lands where it should.
-class RendererRoundTrip : public ::testing::TestWithParam<ColourMode> {};
+struct RoundTripCase {
+  const char* name;
+  RendererOptions options;
+};
+
+RendererOptions with(ColourMode colours, bool erase, GlyphSet glyphs = utf8_glyphs()) {
+  RendererOptions o;
+  o.colours = colours;
+  o.erase = erase;
+  o.glyphs = std::move(glyphs);
+  return o;
+}
+
+class RendererRoundTrip : public ::testing::TestWithParam<RoundTripCase> {};
 
 TEST_P(RendererRoundTrip, TheTerminalShowsEveryFrameExactly) {
   std::mt19937 random(20261220);
   auto pick = [&random](int lo, int hi) {
     return std::uniform_int_distribution<int>(lo, hi)(random);
   };
-  Renderer renderer(RendererOptions{GetParam(), true});
+  Renderer renderer(GetParam().options);
   testing::VtScreen vt(100, 30);
   ScreenImage image = filled(0, 0x07);
   for (int frame = 0; frame < 300; ++frame) {
@@ -171,8 +204,13 @@ TEST_P(RendererRoundTrip, TheTerminalShowsEveryFrameExactly) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(ColourModes, RendererRoundTrip,
-                         ::testing::Values(ColourMode::sixteen, ColourMode::bold_bright));
+INSTANTIATE_TEST_SUITE_P(
+    Terminals, RendererRoundTrip,
+    ::testing::Values(RoundTripCase{"sixteen", with(ColourMode::sixteen, false)},
+                      RoundTripCase{"bold_bright", with(ColourMode::bold_bright, false)},
+                      RoundTripCase{"erasing", with(ColourMode::sixteen, true)},
+                      RoundTripCase{"erasing_eight", with(ColourMode::bold_bright, true)}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST(ScreenImage, ThePointerInvertsTheColoursOfItsCell) {
   SharedState state;

@@ -29,10 +29,10 @@ std::string describe(const VtCell& c) {
 }
 }  // namespace
 
-std::string screen_differences(const VtScreen& vt, const ScreenImage& image) {
+std::string screen_differences(const VtScreen& vt, const ScreenImage& image, int rows) {
   std::string out;
   int count = 0;
-  for (int row = 1; row <= platform::kScreenRows; ++row) {
+  for (int row = 1; row <= rows; ++row) {
     for (int column = 1; column <= platform::kScreenColumns; ++column) {
       const VtCell want = expected_cell(image.at(column, row));
       const VtCell got = vt.cell(column, row);

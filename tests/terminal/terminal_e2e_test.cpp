@@ -1,12 +1,15 @@
 // The probe on a pseudo-terminal, its output read back through libvterm.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
+#include <unistd.h>
 #include <vterm.h>
 
-#include <unistd.h>
-
+#include <algorithm>
 #include <cerrno>
 #include <csignal>
+#include <filesystem>
+#include <fstream>
 #include <thread>
 
 #include "platform/keys.h"
@@ -266,6 +269,90 @@ bool process_gone(pid_t pid) {
   return false;
 }
 
+// An 80x24 terminal from the start: rows 1 to 24, and the cursor of row 25
+// on the last row there is.
+TEST_P(Probe, A24RowTerminalShowsTheFirst24Rows) {
+  auto t = start({"--cursor=normal"}, PtyTerminal::Options{GetParam(), 80, 24, {}});
+  EXPECT_EQ(screen_differences(t->screen(), probe_image(), 24), "") << t->dump();
+  int count = 0;
+  expect_key(*t, "\x1bOB", key::kDown, count, "keys as ever");
+  EXPECT_EQ(t->output().find("This terminal"), std::string::npos);
+}
+
+// In a locale that is not UTF-8 not a byte above 7Fh goes out: the frames
+// are the terminal's line drawing, the rest the nearest ASCII.
+TEST_P(Probe, TheCLocaleWritesOnlyAscii) {
+  auto t = start({}, PtyTerminal::Options{GetParam(), 80, 25, {{"LC_ALL", "C"}}});
+  const std::string& out = t->output();
+  EXPECT_EQ(std::count_if(out.begin(), out.end(), [](char c) { return (c & 0x80) != 0; }), 0);
+  // The probe shows byte n at column n % 80 + 1 of row n / 80 + 2.
+  struct Case {
+    uint8_t ch;
+    char32_t shown;
+  };
+  for (const Case& c :
+       {Case{0xC4, U'\u2500'}, Case{0xCD, U'\u2500'}, Case{0xBA, U'\u2502'}, Case{0xC9, U'\u250C'},
+        Case{0xBC, U'\u2518'}, Case{0xC5, U'\u253C'}, Case{0xB1, U'\u2592'}, Case{0x82, U'e'},
+        Case{0x9A, U'U'}, Case{0xFB, U'v'}, Case{'A', U'A'}}) {
+    EXPECT_EQ(t->screen().cell(c.ch % 80 + 1, c.ch / 80 + 2).ch, c.shown)
+        << "byte " << static_cast<int>(c.ch);
+  }
+  int count = 0;
+  expect_key(*t, "k", 'k', count, "keys as ever");
+}
+
+// A terminal without colours: the attributes stay apart through reverse,
+// bold and underline, and no colour goes out.
+TEST(ProbeMono, ATerminalWithoutColoursShowsAttributesAsReverseBoldUnderline) {
+  PtyTerminal t(TQ_PROBE, {}, PtyTerminal::Options{"vt100", 80, 25, {}});
+  ASSERT_TRUE(t.wait_for_row(kReadyRow, "READY")) << t.dump();
+  struct Case {
+    uint8_t attr;
+    bool reverse, bold, underline;
+  };
+  // The probe shows byte n in attribute n.
+  for (const Case& c : {Case{0x07, false, false, false}, Case{0x1F, false, true, false},
+                        Case{0x4F, true, true, false}, Case{0x70, true, false, false},
+                        Case{0x01, false, false, true}, Case{0x50, true, false, false}}) {
+    const VtCell got = t.screen().cell(c.attr % 80 + 1, c.attr / 80 + 2);
+    EXPECT_EQ(got.reverse, c.reverse) << "attribute " << static_cast<int>(c.attr);
+    EXPECT_EQ(got.bold, c.bold) << "attribute " << static_cast<int>(c.attr);
+    EXPECT_EQ(got.underline, c.underline) << "attribute " << static_cast<int>(c.attr);
+  }
+  for (const char* colour : {"[3", ";3", "[4", ";4", "[9", ";9"}) {
+    const std::string& out = t.output();
+    for (size_t at = out.find(colour); at != std::string::npos; at = out.find(colour, at + 1)) {
+      const char next = at + 2 < out.size() ? out[at + 2] : 0;
+      const char after = at + 3 < out.size() ? out[at + 3] : 0;
+      EXPECT_FALSE(next >= '0' && next <= '7' && (after == 'm' || after == ';'))
+          << "a colour at " << at << ": " << out.substr(at, 6);
+    }
+  }
+}
+
+// A TERM that cannot place the cursor is refused with a line naming it, the
+// terminal untouched.
+TEST(TerminalType, ATermWithoutCursorAddressingIsRefused) {
+  char folder[] = "/tmp/tq-term-XXXXXX";
+  ASSERT_NE(mkdtemp(folder), nullptr);
+  const std::string c = std::string(folder) + "/C";
+  ASSERT_EQ(mkdir(c.c_str(), 0700), 0);
+  {
+    std::ofstream bat(c + "/TQM.BAT", std::ios::binary);
+    bat << "ECHO OFF\r\n";
+  }
+  for (const char* term : {"dumb", "no-such-terminal"}) {
+    PtyTerminal t(TQM_BINARY, {}, PtyTerminal::Options{term, 80, 25, {{"TQ_DRIVES", "C=" + c}}});
+    const auto status = t.wait_for_exit();
+    ASSERT_TRUE(status.has_value()) << term;
+    EXPECT_TRUE(WIFEXITED(*status) && WEXITSTATUS(*status) == 1) << term;
+    EXPECT_NE(t.output().find("TERM=" + std::string(term)), std::string::npos) << t.output();
+    EXPECT_EQ(t.output().find("\x1b["), std::string::npos) << "no screen: " << t.output();
+    EXPECT_TRUE(normal_modes(t.modes())) << term;
+  }
+  std::filesystem::remove_all(folder);
+}
+
 class ProbeSignals : public ::testing::TestWithParam<int> {};
 
 TEST_P(ProbeSignals, AnEndingSignalGivesTheTerminalBack) {
@@ -343,8 +430,13 @@ TEST_P(Probe, StopsAndContinuesCleanly) {
 TEST_P(Probe, ASmallTerminalGetsAMessageUntilItGrows) {
   auto t = std::make_unique<PtyTerminal>(TQ_PROBE, std::vector<std::string>{},
                                          PtyTerminal::Options{GetParam(), 60, 20, {}});
-  ASSERT_TRUE(t->wait_for_row(2, "The screen needs 80 x 25.")) << t->dump();
+  ASSERT_TRUE(t->wait_for_row(2, "The screen needs 80 x 24.")) << t->dump();
   EXPECT_TRUE(t->row_starts_with(1, "This terminal is 60 x 20."));
+  t->resize(80, 23);
+  ASSERT_TRUE(t->wait_for_row(1, "This terminal is 80 x 23.")) << t->dump();
+  t->resize(80, 24);
+  ASSERT_TRUE(t->wait_for_row(kReadyRow, "READY")) << t->dump();
+  EXPECT_EQ(screen_differences(t->screen(), probe_image(), 24), "") << "rows 1 to 24";
   t->resize(80, 25);
   ASSERT_TRUE(t->wait_for_row(kReadyRow, "READY")) << t->dump();
   EXPECT_EQ(screen_differences(t->screen(), probe_image()), "");

@@ -86,12 +86,16 @@ VtCell VtScreen::cell(int column, int row) const {
   out.bg = palette_index(c.bg, false);
   if (c.attrs.bold && out.fg >= 0 && out.fg < 8) out.fg += 8;
   out.blink = c.attrs.blink != 0;
+  out.bold = c.attrs.bold != 0;
+  out.underline = c.attrs.underline != 0;
+  out.reverse = c.attrs.reverse != 0;
   return out;
 }
 
 std::string VtScreen::row_text(int row) const {
   std::string out;
-  for (int column = 1; column <= columns_; ++column) platform::append_utf8(out, cell(column, row).ch);
+  for (int column = 1; column <= columns_; ++column)
+    platform::append_utf8(out, cell(column, row).ch);
   return out;
 }
 

@@ -16,6 +16,9 @@ struct VtCell {
   int fg = -1;         // palette index 0-15 (bold on 0-7 counts as bright); -1 default
   int bg = -1;         // palette index; -1 default
   bool blink = false;
+  bool bold = false;  // as drawn: also the bright of eight-colour terminals
+  bool underline = false;
+  bool reverse = false;
 };
 
 class VtScreen {

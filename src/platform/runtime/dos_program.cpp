@@ -57,6 +57,10 @@ std::unique_ptr<terminal::TerminalHost> start_terminal(VideoMemory& video,
                                             : terminal::ScreenUse::alternate);
   try {
     host->start();
+  } catch (const terminal::TerminalRefused& e) {
+    // A screen that cannot be shown is no reason to run blind.
+    std::fprintf(stderr, "%s: %s\n", options.program_name.c_str(), e.what());
+    std::exit(1);
   } catch (const std::exception& e) {
     std::fprintf(stderr, "%s: %s; running without the screen\n", options.program_name.c_str(),
                  e.what());

@@ -31,12 +31,42 @@ Pen pen_of_attr(uint8_t attr) {
              (attr & 0x80) != 0};
 }
 
+MonoStyle mono_style(const Pen& pen) {
+  constexpr uint8_t kBlack = 0, kBlue = 1;
+  return MonoStyle{pen.bg != kBlack && pen.bg != kBlue, pen.fg >= 8,
+                   (pen.fg & 7) == kBlue && pen.bg == kBlack, pen.blink};
+}
+
 int terminal_colour(int dos_colour) {
   return kTerminalOfDos[dos_colour & 7];
 }
 
+namespace {
+
+// Only the fields the terminal has; one that goes off resets the pen, since
+// the terminals without colours do not all know the fields' own off codes.
+void append_mono_sgr(std::string& out, const std::optional<Pen>& from, const Pen& to) {
+  const MonoStyle want = mono_style(to);
+  const std::optional<MonoStyle> had = from ? std::optional(mono_style(*from)) : std::nullopt;
+  if (had && *had == want) return;
+  const bool reset = !had || (had->reverse && !want.reverse) || (had->bold && !want.bold) ||
+                     (had->underline && !want.underline) || (had->blink && !want.blink);
+  SgrWriter sgr(out);
+  if (reset) sgr.add(0);
+  auto on = [&](bool now, bool before, int code) {
+    if (now && (reset || !before)) sgr.add(code);
+  };
+  on(want.bold, had && had->bold, 1);
+  on(want.underline, had && had->underline, 4);
+  on(want.blink, had && had->blink, 5);
+  on(want.reverse, had && had->reverse, 7);
+}
+
+}  // namespace
+
 void append_sgr(std::string& out, const std::optional<Pen>& from, const Pen& to, ColourMode mode) {
   if (from && *from == to) return;
+  if (mode == ColourMode::mono) return append_mono_sgr(out, from, to);
   SgrWriter sgr(out);
   const bool reset = !from;
   if (reset) sgr.add(0);

@@ -16,6 +16,7 @@ namespace tq::platform::terminal {
 enum class ColourMode {
   sixteen,      // SGR 90-97
   bold_bright,  // SGR 1 with 30-37, for terminals of eight colours
+  mono,         // no colours: reverse, bold and underline (see MonoStyle)
 };
 
 // What an attribute asks of the terminal's pen.
@@ -27,6 +28,20 @@ struct Pen {
 };
 
 Pen pen_of_attr(uint8_t attr);
+
+// A pen on a terminal without colours. What the screens set apart by colour
+// stays apart: a light background (the highlight, the input fields, the bars
+// and shadows; anything but black and blue) is reverse video, a bright
+// foreground is bold, blue on black is underlined as on the monochrome
+// adapter, and blink stays.
+struct MonoStyle {
+  bool reverse = false;
+  bool bold = false;
+  bool underline = false;
+  bool blink = false;
+  friend bool operator==(const MonoStyle&, const MonoStyle&) = default;
+};
+MonoStyle mono_style(const Pen& pen);
 
 // The terminal's number (0-7) of a DOS colour (its low three bits).
 int terminal_colour(int dos_colour);

@@ -1,11 +1,16 @@
 // The output writer: brings the terminal from what it shows to a new screen
 // image with as few bytes as it can.
 //
-// It keeps a copy of what the terminal shows, so only changed cells go out;
-// the cursor moves only over gaps (by the shortest of an absolute move, a
-// move along the row, a line start, or rewriting the unchanged cells between);
-// the pen changes only in the fields that differ. Plain ANSI sequences, which
-// every terminal we target understands; the renderer does no I/O.
+// It keeps a copy of what the terminal shows (a ShownScreen, which may live
+// in the page our programs share, so that the next program goes on from it),
+// so only changed cells go out; the cursor moves only over gaps (by the
+// shortest of an absolute move, a move along the row, a line start, or
+// rewriting the unchanged cells between); the pen changes only in the fields
+// that differ. Where blanks take the background colour as they are erased
+// (bce), a run of blanks is erased. Plain ANSI sequences, which every
+// terminal we target understands; the renderer does no I/O. (Not the repeat
+// of a character, REP: many terminals that call themselves xterm drop it,
+// and tmux after any character beyond ASCII.)
 #pragma once
 
 #include <array>
@@ -14,6 +19,7 @@
 #include <string_view>
 
 #include "platform/terminal/colours.h"
+#include "platform/terminal/glyphs.h"
 #include "platform/terminal/screen_image.h"
 
 namespace tq::platform::terminal {
@@ -22,15 +28,42 @@ struct RendererOptions {
   ColourMode colours = ColourMode::sixteen;
   // The terminal takes DECSCUSR for an underline or a block cursor.
   bool cursor_shapes = true;
+  // Erasing (ECH, EL, ED) fills with the current background (terminfo bce).
+  bool erase = false;
+  // The rows of the screen the terminal shows: all 25, or the first 24 on a
+  // terminal of 24 rows, where the 25th holds only frames and textures.
+  int rows = kScreenRows;
+  GlyphSet glyphs = utf8_glyphs();
+};
+
+// What the terminal shows, as the renderer left it. Plain data.
+struct ShownScreen {
+  // Cells as drawn, blanks as 20h; a cell holding 0 is one that is not
+  // known (after a clear without erasing).
+  std::array<Cell, kScreenCells> cells{};
+  bool known = false;  // false: the next frame clears and draws it all
 };
 
 class Renderer {
  public:
   explicit Renderer(RendererOptions options = {});
 
+  // Keeps the picture of the terminal in `shown` from now on, as it is
+  // there (a picture another renderer left); it must outlive the renderer or
+  // be replaced before it goes. Without it the renderer keeps its own.
+  void use_shown(ShownScreen& shown);
+
   // The terminal shows something unknown (start, resume, a resize): the next
   // frame clears it and draws every cell.
   void forget();
+  // The rows of the screen the terminal has room for now (24 or 25); a
+  // change forgets the screen.
+  void show_rows(int rows);
+  // Whether the next frame goes on from what the terminal shows.
+  bool knows_screen() const { return screen().known; }
+  // The pen, the cursor and the character set are unknown (another program
+  // wrote to the terminal), but not the cells.
+  void forget_modes();
 
   // The bytes that make the terminal show `image`; empty when it already
   // does. They are taken as written: the caller sends all of them, at once.
@@ -41,16 +74,28 @@ class Renderer {
   std::string message(std::string_view text);
 
  private:
+  ShownScreen& screen() { return external_ ? *external_ : own_shown_; }
+  const ShownScreen& screen() const { return external_ ? *external_ : own_shown_; }
+  Cell& shown(int column, int row) {
+    return screen().cells[(row - 1) * kScreenColumns + column - 1];
+  }
+  void clear(std::string& out, const ScreenImage& image);
   void move_to(std::string& out, int column, int row);
   // The cheapest way along the current row from `from` to `to` (from < to).
-  std::string forward(int from, int to, int row) const;
+  std::string forward(int from, int to, int row);
+  void set_pen(std::string& out, const Pen& pen);
+  void set_line_drawing(std::string& out, bool on);
   void put(std::string& out, int column, int row, Cell cell);
+  // Erases the run of `count` blanks equal to `cell` from `column` on when
+  // that is shorter; false when writing them is.
+  bool erase_run(std::string& out, int column, int row, Cell cell, int count);
+  bool erasable(Cell cell) const;
 
   RendererOptions options_;
-  std::array<std::string, 256> glyphs_;  // UTF-8 of every character byte
-  std::array<Cell, kScreenCells> shown_{};
-  bool screen_known_ = false;
+  ShownScreen own_shown_;
+  ShownScreen* external_ = nullptr;  // see use_shown
   std::optional<Pen> pen_;
+  std::optional<bool> line_drawing_;
   // Where the terminal's cursor is, 1-based; 0 when unknown (a column after
   // the last cell of a row is unknown: terminals differ there).
   int column_ = 0;

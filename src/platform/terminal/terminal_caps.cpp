@@ -6,6 +6,7 @@
 #include <term.h>
 
 #include <array>
+#include <cstdlib>
 #include <string_view>
 
 namespace tq::platform::terminal {
@@ -26,19 +27,48 @@ constexpr std::array kKeyCaps{
     KeyCap{"kich1", "Insert"}, KeyCap{"kdch1", "Delete"}, KeyCap{"kf29", "Ctrl-F5"},
 };
 
-// A string capability, or nothing when the terminal has none.
+// A string capability, or nothing when the terminal has none. Padding
+// ("$<5>") is for real serial lines and goes.
 std::string string_cap(const char* name) {
   const char* s = tigetstr(const_cast<char*>(name));
   if (s == nullptr || s == reinterpret_cast<const char*>(-1)) return {};
-  return s;
+  std::string cap = s;
+  for (size_t at; (at = cap.find("$<")) != std::string::npos;) {
+    const size_t end = cap.find('>', at);
+    if (end == std::string::npos) break;
+    cap.erase(at, end - at + 1);
+  }
+  return cap;
+}
+
+// The name for messages: TERM as set, or that it is not.
+std::string term_text() {
+  const char* term = std::getenv("TERM");
+  if (term == nullptr || term[0] == '\0') return "TERM is not set";
+  return "TERM=" + std::string(term);
+}
+
+bool flag_cap(const char* name) {
+  return tigetflag(const_cast<char*>(name)) > 0;
 }
 
 }  // namespace
 
-TerminalCaps read_terminal_caps(int fd) {
+TerminalCaps read_terminal_caps(int fd, bool utf8) {
   TerminalCaps caps;
+  const std::string advice =
+      ": the screen needs a terminal that can place the cursor. Set TERM to the "
+      "terminal's type, for example TERM=xterm-256color.";
   int error = 0;
-  if (setupterm(nullptr, fd, &error) != OK) return caps;
+  if (setupterm(nullptr, fd, &error) != OK) {
+    caps.refusal = term_text() + " names no terminal this system knows" + advice;
+    return caps;
+  }
+  if (string_cap("cup").empty()) {
+    caps.refusal = term_text() + " cannot place the cursor" + advice;
+    del_curterm(cur_term);
+    return caps;
+  }
   if (auto s = string_cap("smcup"); !s.empty()) caps.enter_screen = s;
   // xterm's modes 1049, 1047 and 47 all name one alternate screen; only 47
   // switches to it without saving the cursor or clearing it.
@@ -51,9 +81,15 @@ TerminalCaps read_terminal_caps(int fd) {
   caps.renderer.cursor_shapes = !string_cap("Ss").empty();
   if (caps.renderer.cursor_shapes) caps.reset_cursor_shape = string_cap("Se");
   const int colours = tigetnum(const_cast<char*>("colors"));
-  // Eight-colour terminals show bold as bright.
-  caps.renderer.colours =
-      colours > 0 && colours < 16 ? ColourMode::bold_bright : ColourMode::sixteen;
+  // Eight-colour terminals show bold as bright; fewer colours, or none, get
+  // reverse, bold and underline.
+  caps.renderer.colours = colours >= 16  ? ColourMode::sixteen
+                          : colours >= 8 ? ColourMode::bold_bright
+                                         : ColourMode::mono;
+  caps.renderer.erase = flag_cap("bce") && !string_cap("ech").empty();
+  if (!utf8)
+    caps.renderer.glyphs = ascii_glyphs(string_cap("acsc"), string_cap("smacs"),
+                                        string_cap("rmacs"), string_cap("enacs"));
   for (const auto& cap : kKeyCaps) {
     const std::string s = string_cap(cap.name);
     if (s.size() < 2 || s[0] != '\x1b') continue;

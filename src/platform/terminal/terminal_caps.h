@@ -24,10 +24,15 @@ struct TerminalCaps {
   std::string reset_cursor_shape;  // empty: the terminal has no cursor shapes
   RendererOptions renderer;
   std::vector<KnownSequence> keys;  // the terminal's own key sequences
+  // Why the screen cannot be shown on this terminal (it cannot place the
+  // cursor), naming TERM; empty when it can.
+  std::string refusal;
 };
 
-// Reads the description of the terminal on `fd`. Never fails: an unknown
-// terminal gets the defaults.
-TerminalCaps read_terminal_caps(int fd);
+// Reads the description of the terminal on `fd`; `utf8` says whether the
+// locale writes UTF-8 (else the glyphs are ASCII and line drawing). A TERM
+// that terminfo does not know, or one without cursor addressing (dumb), is
+// refused; a known one lacking an entry gets the default for it.
+TerminalCaps read_terminal_caps(int fd, bool utf8);
 
 }  // namespace tq::platform::terminal

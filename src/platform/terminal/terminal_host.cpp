@@ -53,9 +53,14 @@ int escape_delay_ms() {
   return static_cast<int>(std::clamp(ms, 1L, 1000L));
 }
 
+// The screen's 25th row holds only frames and textures in every screen of
+// the system: a terminal of 24 rows shows the other 24.
+constexpr int kFewestRows = kScreenRows - 1;
+
 std::string too_small_text(TerminalSize size) {
   return "This terminal is " + std::to_string(size.columns) + " x " + std::to_string(size.rows) +
-         ".\r\nThe screen needs 80 x 25.\r\nPlease make it larger.";
+         ".\r\nThe screen needs 80 x " + std::to_string(kFewestRows) +
+         ".\r\nPlease make it larger.";
 }
 
 // The cursor to a 1-based cell.
@@ -139,7 +144,13 @@ void TerminalHost::Impl::start() {
   if (state == State::active) return;
   if (state == State::suspended) return resume();
   io = std::make_unique<TerminalIo>();
-  caps = read_terminal_caps(io->fd());
+  caps = read_terminal_caps(io->fd(), environment_is_utf8());
+  // The console on the user's own screen is plain text, which any terminal
+  // shows; a full-screen program started from it refuses for itself.
+  if (!caps.refusal.empty() && !own_screen) {
+    io.reset();
+    throw TerminalRefused(caps.refusal);
+  }
   if (own_screen) {
     // The user's screen stays theirs: there is none to enter, leave or hold
     // for a child, which takes its own alternate screen.
@@ -173,6 +184,7 @@ void TerminalHost::Impl::take_over(Entry entry) {
   else if (!held_by_parent)
     setup = caps.enter_screen;
   setup += console() ? kWrapOn : kWrapOff;
+  setup += caps.renderer.glyphs.enable_line_drawing;
   write(setup);
   decoder = KeyDecoder(caps.keys);
   if (buttons.mask() != 0 && sink) sink->mouse_buttons_are(0);
@@ -250,12 +262,13 @@ void TerminalHost::Impl::draw() {
   if (state != State::active || gone || console()) return;
   // A terminal that does not tell its size (0 x 0) is taken to fit.
   const bool size_known = size.columns > 0 && size.rows > 0;
-  if (size_known && (size.columns < kScreenColumns || size.rows < kScreenRows)) {
+  if (size_known && (size.columns < kScreenColumns || size.rows < kFewestRows)) {
     if (!message_shown) write(renderer.message(too_small_text(size)));
     message_shown = true;
     return;
   }
   message_shown = false;
+  renderer.show_rows(size_known ? std::min(size.rows, kScreenRows) : kScreenRows);
   std::optional<CellPosition> pointer;
   if (pointer_source && pointer_source->pointer_visible())
     pointer = CellPosition{pointer_source->column(), pointer_source->row()};
@@ -460,8 +473,11 @@ void TerminalHost::console_write(std::string_view text) {
         break;
       case '\a':
         break;
-      default:
-        out += cp437_to_utf8(static_cast<uint8_t>(c));
+      default: {
+        // The console is plain text: never the line-drawing set.
+        const Glyph& g = h.caps.renderer.glyphs[static_cast<uint8_t>(c)];
+        out += g.line_drawing ? std::string(1, nearest_ascii(static_cast<uint8_t>(c))) : g.bytes;
+      }
     }
   }
   h.write(out);

@@ -11,6 +11,12 @@
 // SIGCONT and SIGWINCH while it is started. An ending signal ends the whole
 // session: see set_child and set_session_slot.
 //
+// A terminal of 80 x 24 shows the screen's rows 1 to 24 (the 25th holds only
+// frames and textures); a smaller one gets a plain message until it grows.
+// In a locale that is not UTF-8 nothing above 7Fh is written (see glyphs.h);
+// on a terminal without colours the attributes become reverse, bold and
+// underline (see colours.h).
+//
 // Settings from the environment: TQ_SOUND=off (tones stay silent),
 // TQ_MOUSE=off (no mouse), ESCDELAY (milliseconds a lone Escape waits for the
 // rest of a key sequence, 25 by default).
@@ -38,6 +44,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <stdexcept>
 #include <string_view>
 
 #include "platform/host.h"
@@ -58,6 +65,12 @@ enum class ScreenUse {
   user_console,
 };
 
+// The terminal cannot show the screen (its TERM cannot place the cursor);
+// what() is the line to tell the user, naming TERM.
+struct TerminalRefused : std::runtime_error {
+  using std::runtime_error::runtime_error;
+};
+
 class TerminalHost final : public Host {
  public:
   // The video memory must outlive the host; it may be shared with other
@@ -72,7 +85,8 @@ class TerminalHost final : public Host {
   // input (nothing on the keyboard stops the program) and the alternate
   // screen. The first wait paints the whole video memory, then turns mouse
   // reporting on. Idempotent; on a suspended host it is resume(). Throws
-  // std::runtime_error when the process has no terminal.
+  // std::runtime_error when the process has no terminal, TerminalRefused
+  // when it has one that cannot show the screen.
   void start();
   // Gives the terminal back in the modes it had before start(), then writes
   // the text kept from stderr_text() to the real standard error. A host on

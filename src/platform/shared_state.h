@@ -26,6 +26,23 @@ struct VideoMemory {
   uint8_t cursor_end = 7;
 };
 
+// What the terminal shows, as the last program of ours to draw there left
+// it, so that the next one (a child, or the parent after it) draws only the
+// cells that differ. Kept by the terminal host.
+struct ScreenPicture {
+  // Character and attribute of each cell as drawn; a character 0 marks a
+  // cell that is not known.
+  std::array<uint8_t, kScreenCells * 2> cells{};
+  uint8_t known = 0;  // 1: the cells are what the terminal shows
+  // The terminal's size when it was drawn.
+  uint16_t columns = 0;
+  uint16_t rows = 0;
+  // How many programs of ours have ended leaving the picture right, and the
+  // process the last of them handed the terminal back to (its parent).
+  uint32_t handovers = 0;
+  int32_t left_for = 0;
+};
+
 struct SharedState {
   static constexpr uint32_t kMagic = 0x314D5154;  // "TQM1"
   uint32_t magic = kMagic;
@@ -33,6 +50,7 @@ struct SharedState {
   VideoMemory video;
   // Milliseconds added to the host's clock; set by the programs' time setting.
   int64_t clock_offset_ms = 0;
+  ScreenPicture picture;
 };
 
 }  // namespace tq::platform

@@ -451,8 +451,15 @@ TEST_P(Probe, ASmallTerminalGetsAMessageUntilItGrows) {
 TEST_P(Probe, OurChildProgramTakesOverAndTheParentRepaintsWhatItLeft) {
   auto t = start();
   int count = 0;
+  const size_t before_child = t->output().size();
   expect_key(*t, "\x12", 18, count, "Ctrl-R starts the child");
   ASSERT_TRUE(t->wait_for_row(kChildRow, "CHILD RUNNING")) << t->dump();
+  // The child goes on from the screen its parent left: no clear, only the
+  // rows that changed.
+  const std::string child_start = t->output().substr(before_child);
+  EXPECT_EQ(child_start.find("\x1b[2J"), std::string::npos);
+  EXPECT_LT(child_start.size(), 400u);
+  EXPECT_EQ(screen_differences(t->screen(), probe_image()).find("(1,1)"), std::string::npos);
   EXPECT_TRUE(raw_modes(t->modes())) << "the child has the terminal";
   t->terminal_signal(SIGINT);  // as Ctrl-C in a child with normal modes sends it to us all
   const size_t output_before = t->output().size();
@@ -461,6 +468,9 @@ TEST_P(Probe, OurChildProgramTakesOverAndTheParentRepaintsWhatItLeft) {
   EXPECT_TRUE(t->row_starts_with(kChildRow, "CHILD LEFT 120")) << "the key went to the child";
   EXPECT_FALSE(t->wait_for_exit(std::chrono::milliseconds(0))) << "SIGINT was the child's";
   EXPECT_TRUE(t->row_starts_with(kKeyRow, key_line(count, 18) + " ")) << "and not to the parent";
+  EXPECT_EQ(t->output().find("\x1b[2J", output_before), std::string::npos)
+      << "the parent goes on from what the child left";
+  EXPECT_LT(t->output().size() - output_before, 400u);
   EXPECT_TRUE(t->wait_for([&] { return t->screen().mouse_mode() == VTERM_PROP_MOUSE_MOVE; }));
   EXPECT_TRUE(raw_modes(t->modes()));
   EXPECT_EQ(t->output().find("\x1b[?1049l", output_before), std::string::npos)

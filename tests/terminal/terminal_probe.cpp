@@ -34,7 +34,7 @@ constexpr int kCtrlG = 7, kCtrlP = 16, kCtrlQ = 17, kCtrlR = 18, kCtrlT = 20;
 
 // The child: its own host over the same video memory; it reads one key.
 [[noreturn]] void child_program(SharedState& state) {
-  TerminalHost host(state.video);
+  TerminalHost host(state.video, tq::platform::terminal::ScreenUse::alternate, &state.picture);
   Machine machine(host, state);
   host.start();
   t::write_line(machine.video, t::kChildRow, "CHILD RUNNING " + std::to_string(getpid()));
@@ -100,7 +100,7 @@ int main(int argc, char** argv) {
       mmap(nullptr, sizeof(SharedState), PROT_READ | PROT_WRITE, MAP_SHARED | MAP_ANONYMOUS, -1, 0);
   if (page == MAP_FAILED) return 1;
   SharedState& state = *new (page) SharedState;
-  TerminalHost host(state.video);
+  TerminalHost host(state.video, tq::platform::terminal::ScreenUse::alternate, &state.picture);
   Machine machine(host, state);
   host.set_pointer_source(&machine.mouse);
   host.start();

@@ -49,12 +49,14 @@ class TerminalConsole final : public command::ConsoleMirror {
 
 // The terminal when standard output is one and it can be taken over, else
 // nothing (the program runs headless).
-std::unique_ptr<terminal::TerminalHost> start_terminal(VideoMemory& video,
+std::unique_ptr<terminal::TerminalHost> start_terminal(SharedState& state,
                                                        const SessionOptions& options) {
   if (!::isatty(STDOUT_FILENO)) return nullptr;
-  auto host = std::make_unique<terminal::TerminalHost>(
-      video, options.console_on_user_screen ? terminal::ScreenUse::user_console
-                                            : terminal::ScreenUse::alternate);
+  auto host = std::make_unique<terminal::TerminalHost>(state.video,
+                                                       options.console_on_user_screen
+                                                           ? terminal::ScreenUse::user_console
+                                                           : terminal::ScreenUse::alternate,
+                                                       &state.picture);
   try {
     host->start();
   } catch (const terminal::TerminalRefused& e) {
@@ -85,7 +87,7 @@ int run_dos_session(int argc, char** argv, const SessionOptions& options,
 
   // Should this program end by a signal, its parent of ours ends with it.
   terminal::TerminalHost::set_session_slot(page.ending_signal_slot());
-  auto terminal = start_terminal(page.state().video, options);
+  auto terminal = start_terminal(page.state(), options);
   HeadlessHost headless;
   Host& host = terminal ? static_cast<Host&>(*terminal) : static_cast<Host&>(headless);
   Machine machine(host, page.state());

@@ -33,8 +33,8 @@ Renderer::Renderer(RendererOptions options) : options_(std::move(options)) {
   options_.rows = std::clamp(options_.rows, 1, kScreenRows);
 }
 
-void Renderer::use_shown(ShownScreen& shown) {
-  external_ = &shown;
+void Renderer::continue_from(const ShownScreen& shown) {
+  shown_ = shown;
   forget_modes();
 }
 
@@ -103,6 +103,20 @@ void Renderer::clear(std::string& out, const ScreenImage& image) {
   set_pen(out, pen_of_attr(blank.attr));
   out += kClearScreenOnly;
   screen().cells.fill(blank);
+}
+
+bool Renderer::mostly_one_new_blank(const ScreenImage& image) const {
+  if (!options_.erase) return false;
+  // A screen cleared by the program: one clear beats erasing row by row.
+  std::map<uint8_t, int> changed;
+  for (int i = 0; i < options_.rows * kScreenColumns; ++i) {
+    Cell c = image.cells[i];
+    if (options_.glyphs[c.ch].bytes == " ") c.ch = ' ';
+    if (erasable(c) && c != shown_.cells[i]) ++changed[c.attr];
+  }
+  for (const auto& [attr, count] : changed)
+    if (count > options_.rows * kScreenColumns / 2) return true;
+  return false;
 }
 
 std::string Renderer::forward(int from, int to, int row) {
@@ -184,7 +198,7 @@ bool Renderer::erase_run(std::string& out, int column, int row, Cell cell, int c
 
 std::string Renderer::frame(const ScreenImage& image) {
   std::string out;
-  if (!screen().known) {
+  if (!screen().known || mostly_one_new_blank(image)) {
     clear(out, image);
     screen().known = true;  // cells not drawn by the clear are kUnknownCell
   }

@@ -48,10 +48,11 @@ class Renderer {
  public:
   explicit Renderer(RendererOptions options = {});
 
-  // Keeps the picture of the terminal in `shown` from now on, as it is
-  // there (a picture another renderer left); it must outlive the renderer or
-  // be replaced before it goes. Without it the renderer keeps its own.
-  void use_shown(ShownScreen& shown);
+  // What the terminal shows, as far as the renderer knows.
+  const ShownScreen& shown_screen() const { return shown_; }
+  // The terminal shows `shown` (another renderer left it); its pen, cursor
+  // and character set are not known.
+  void continue_from(const ShownScreen& shown);
 
   // The terminal shows something unknown (start, resume, a resize): the next
   // frame clears it and draws every cell.
@@ -74,8 +75,8 @@ class Renderer {
   std::string message(std::string_view text);
 
  private:
-  ShownScreen& screen() { return external_ ? *external_ : own_shown_; }
-  const ShownScreen& screen() const { return external_ ? *external_ : own_shown_; }
+  ShownScreen& screen() { return shown_; }
+  const ShownScreen& screen() const { return shown_; }
   Cell& shown(int column, int row) {
     return screen().cells[(row - 1) * kScreenColumns + column - 1];
   }
@@ -90,10 +91,10 @@ class Renderer {
   // that is shorter; false when writing them is.
   bool erase_run(std::string& out, int column, int row, Cell cell, int count);
   bool erasable(Cell cell) const;
+  bool mostly_one_new_blank(const ScreenImage& image) const;
 
   RendererOptions options_;
-  ShownScreen own_shown_;
-  ShownScreen* external_ = nullptr;  // see use_shown
+  ShownScreen shown_;
   std::optional<Pen> pen_;
   std::optional<bool> line_drawing_;
   // Where the terminal's cursor is, 1-based; 0 when unknown (a column after

@@ -78,14 +78,21 @@ struct TerminalHost::Impl {
   // How the host comes to take the terminal over.
   enum class Entry { start, after_child, continued };
 
-  Impl(VideoMemory& memory, ScreenUse use)
+  Impl(VideoMemory& memory, ScreenUse use, ScreenPicture* shared_picture)
       : video(memory),
+        picture(shared_picture),
         own_screen(use == ScreenUse::user_console),
         console_depth(own_screen ? 1 : 0) {}
 
   void start();
   void stop();
   void suspend();
+  // The picture of the terminal for the next program of ours; `handing_over`
+  // as this one ends on a held screen, for its parent.
+  void leave_picture(bool handing_over);
+  // Goes on from the picture another program of ours left, when it shows
+  // this terminal at its size; false when the screen is not known.
+  bool take_picture();
   void resume();
   // Raw modes and the screen. At the start the first wait paints; after a
   // child or a stop everything is painted now, except on the console after a
@@ -107,6 +114,8 @@ struct TerminalHost::Impl {
   int64_t now_ms() const;
 
   Video video;
+  ScreenPicture* picture;  // shared with the programs of ours; may be null
+  uint32_t handovers_before_child = 0;
   // The console on the user's own screen, never the video memory.
   const bool own_screen;
   InputSink* sink = nullptr;
@@ -176,10 +185,17 @@ void TerminalHost::Impl::start() {
 void TerminalHost::Impl::take_over(Entry entry) {
   signals->arm(io->fd(), io->normal_modes(), full_reset);
   io->enter_raw();
+  // A held screen at the start shows what the parent left; after a child,
+  // what a child of ours left as it handed the terminal back to us. After
+  // anything else (a foreign program, a stop) the screen is not known.
+  const bool child_of_ours_handed_back = entry == Entry::after_child && picture &&
+                                         picture->handovers != handovers_before_child &&
+                                         picture->left_for == static_cast<int32_t>(::getpid()) &&
+                                         caps.reenter_screen != caps.enter_screen;
   // After a child the alternate screen is taken back without clearing it
   // (an editor leaves it as it ends); a held screen is never entered afresh.
   std::string setup;
-  if (entry == Entry::after_child && (held_by_parent || console()))
+  if (entry == Entry::after_child && (held_by_parent || console() || child_of_ours_handed_back))
     setup = caps.reenter_screen;
   else if (!held_by_parent)
     setup = caps.enter_screen;
@@ -189,11 +205,12 @@ void TerminalHost::Impl::take_over(Entry entry) {
   decoder = KeyDecoder(caps.keys);
   if (buttons.mask() != 0 && sink) sink->mouse_buttons_are(0);
   buttons.clear();
-  renderer.forget();
   message_shown = false;
   mouse_to_enable = mouse_on && !console();
   signals->take_events();  // whatever they asked for, this repaint does
   size = io->size();
+  if (!((entry == Entry::start && held_by_parent) || child_of_ours_handed_back) || !take_picture())
+    renderer.forget();
   if (entry == Entry::start || own_screen || (entry == Entry::after_child && console())) return;
   if (!console()) return draw();
   // Back from a stop: whatever the console showed is gone; the video memory
@@ -206,7 +223,36 @@ void TerminalHost::Impl::take_over(Entry entry) {
 
 void TerminalHost::Impl::place_console() {
   write(cursor_to(video.cursor_x(), video.cursor_y()) + std::string(kPenReset) + caps.show_cursor);
-  renderer.forget();
+  renderer.forget_modes();
+}
+
+void TerminalHost::Impl::leave_picture(bool handing_over) {
+  if (!picture) return;
+  const ShownScreen& shown = renderer.shown_screen();
+  picture->known = shown.known && !message_shown && !gone && state != State::stopped ? 1 : 0;
+  for (int i = 0; i < kScreenCells; ++i) {
+    picture->cells[i * 2] = shown.cells[i].ch;
+    picture->cells[i * 2 + 1] = shown.cells[i].attr;
+  }
+  picture->columns = static_cast<uint16_t>(size.columns);
+  picture->rows = static_cast<uint16_t>(size.rows);
+  if (handing_over) {
+    ++picture->handovers;
+    picture->left_for = static_cast<int32_t>(::getppid());
+  }
+}
+
+bool TerminalHost::Impl::take_picture() {
+  if (!picture || !picture->known || picture->columns != size.columns ||
+      picture->rows != size.rows || size.columns < kScreenColumns || size.rows < kFewestRows)
+    return false;
+  ShownScreen shown;
+  for (int i = 0; i < kScreenCells; ++i)
+    shown.cells[i] = Cell{picture->cells[i * 2], picture->cells[i * 2 + 1]};
+  shown.known = true;
+  renderer.show_rows(std::min(size.rows, kScreenRows));
+  renderer.continue_from(shown);
+  return true;
 }
 
 void TerminalHost::Impl::give_back(bool for_child) {
@@ -227,6 +273,12 @@ void TerminalHost::Impl::stop() {
     draw();
     if (!gone && !message_shown) write(cursor_to(video.cursor_x(), video.cursor_y()));
   }
+  // The screen stays for the parent only when it is held; the console's
+  // text has made the renderer forget it already.
+  if (state == State::active && held_by_parent)
+    leave_picture(true);
+  else if (!held_by_parent && picture)
+    picture->known = 0;
   if (state == State::suspended && !held_by_parent) unsetenv(kScreenHeld);
   give_back(false);
   signals.reset();
@@ -246,6 +298,8 @@ void TerminalHost::Impl::stop() {
 void TerminalHost::Impl::suspend() {
   if (state != State::active) return;
   draw();
+  leave_picture(false);
+  if (picture) handovers_before_child = picture->handovers;
   give_back(true);
   if (!held_by_parent && !own_screen) setenv(kScreenHeld, "1", 1);
   state = State::suspended;
@@ -389,8 +443,8 @@ void TerminalHost::Impl::wait(int64_t deadline_ms, WaitFor why) {
   }
 }
 
-TerminalHost::TerminalHost(VideoMemory& video, ScreenUse use)
-    : impl_(std::make_unique<Impl>(video, use)) {}
+TerminalHost::TerminalHost(VideoMemory& video, ScreenUse use, ScreenPicture* picture)
+    : impl_(std::make_unique<Impl>(video, use, picture)) {}
 
 TerminalHost::~TerminalHost() {
   stop();
@@ -453,7 +507,8 @@ void TerminalHost::end_console() {
   if (h.console_depth == 0 || --h.console_depth > 0) return;
   if (h.state != Impl::State::active || h.gone) return;
   h.write(kWrapOff);
-  h.renderer.forget();
+  // Unless the console wrote on it, the screen is as the last frame left it.
+  h.renderer.forget_modes();
   h.message_shown = false;
   h.mouse_to_enable = h.mouse_on;
 }
@@ -480,13 +535,16 @@ void TerminalHost::console_write(std::string_view text) {
       }
     }
   }
+  if (out.empty()) return;
   h.write(out);
+  h.renderer.forget();  // the text, and the scrolling it may bring
 }
 
 void TerminalHost::console_clear() {
   Impl& h = *impl_;
   if (h.state != Impl::State::active || h.gone || !h.console()) return;
   h.write(kClearAll);
+  h.renderer.forget();
 }
 
 void TerminalHost::set_pointer_source(const Mouse* mouse) {

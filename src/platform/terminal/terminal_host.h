@@ -75,7 +75,13 @@ class TerminalHost final : public Host {
  public:
   // The video memory must outlive the host; it may be shared with other
   // processes (a parent and its child programs draw on the same screen).
-  explicit TerminalHost(VideoMemory& video, ScreenUse use = ScreenUse::alternate);
+  // `picture`, when given, is the picture of the terminal that our programs
+  // share (in the shared page): a host on a held screen goes on from what
+  // its parent drew there, and its parent from what it left, drawing only
+  // the cells that differ. After a foreign program, a stop or a resize
+  // everything is drawn afresh. It must outlive the host.
+  explicit TerminalHost(VideoMemory& video, ScreenUse use = ScreenUse::alternate,
+                        ScreenPicture* picture = nullptr);
   // Stops the host (see stop()).
   ~TerminalHost() override;
   TerminalHost(const TerminalHost&) = delete;

@@ -17,6 +17,7 @@ bool Mouse::reset() {
   visible_ = 0;
   x_ = 320;
   y_ = 96;
+  position_known_ = false;
   mickey_x_ = mickey_y_ = 0;
   count_x_ = count_y_ = 0;
   buttons_ = 0;
@@ -84,9 +85,9 @@ void Mouse::feed_motion(int dx_mickeys, int dy_mickeys) {
 void Mouse::feed_position(int column, int row) {
   column = std::clamp(column, 1, 80);
   row = std::clamp(row, 1, 25);
-  const int dcol = column - this->column();
-  const int drow = row - this->row();
-  add_motion(dcol * 8, drow * 16);
+  if (std::exchange(position_known_, true)) {
+    add_motion((column - this->column()) * 8, (row - this->row()) * 16);
+  }
   x_ = (column - 1) * 8;
   y_ = (row - 1) * 8;
 }

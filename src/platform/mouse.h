@@ -44,6 +44,10 @@ class Mouse {
 
   // Input from the host.
   void feed_motion(int dx_mickeys, int dy_mickeys);
+  // A terminal reports where the pointer is, not how far it went. The first
+  // report after a reset only places the pointer: the centre the reset put
+  // it at is the driver's guess, and counting from there would move the
+  // program's bar by however far the real pointer happens to be from it.
   void feed_position(int column, int row);
   void feed_buttons(uint8_t mask) { buttons_ = mask; }
   void feed_wheel(int notches);
@@ -54,6 +58,7 @@ class Mouse {
   Host* host_;
   int visible_ = 0;  // shown when above 0, like the driver's counter
   int x_ = 320, y_ = 96;
+  bool position_known_ = false;  // a position has been reported since the reset
   int mickey_x_ = 0, mickey_y_ = 0;  // remainder below one pixel
   int32_t count_x_ = 0, count_y_ = 0;
   uint8_t buttons_ = 0;

@@ -374,12 +374,15 @@ TEST_F(ToolkitTest, MouseButtonsCountOnlyOneButtonAlone) {
 
 TEST_F(ToolkitTest, MousePositionAndMotion) {
   ASSERT_TRUE(browse.mouse_reset());
-  rig.host.mouse_to(43, 14);
+  rig.host.mouse_to(43, 14).mouse_to(45, 15);
   rig.machine.idle_wait();
   EXPECT_EQ(browse.mouse_position(), (CellPosition{43, 14}));
+  EXPECT_EQ(browse.mouse_motion().dx, 0) << "the first position only places the pointer";
+  rig.machine.idle_wait();
+  EXPECT_EQ(browse.mouse_position(), (CellPosition{45, 15}));
   const auto m = browse.mouse_motion();
-  EXPECT_EQ(m.dx, (43 - 41) * 8);
-  EXPECT_EQ(m.dy, (14 - 13) * 16);
+  EXPECT_EQ(m.dx, (45 - 43) * 8);
+  EXPECT_EQ(m.dy, (15 - 14) * 16);
   EXPECT_EQ(browse.mouse_motion().dx, 0);
   browse.mouse_show();
   EXPECT_TRUE(rig.machine.mouse.pointer_visible());

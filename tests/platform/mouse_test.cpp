@@ -12,8 +12,10 @@ TEST(Mouse, CellMovesBecomeMickeysAtTheDriverRatio) {
   rig.host.mouse_to(40, 12).mouse_to(43, 14).mouse_buttons(1);
   rig.machine.idle_wait();
   const MouseMotion first = mouse.motion();
-  EXPECT_EQ(first.dx, (40 - 41) * 8);
-  EXPECT_EQ(first.dy, (12 - 13) * 16);
+  EXPECT_EQ(first.dx, 0) << "the first position after a reset only places the pointer";
+  EXPECT_EQ(first.dy, 0);
+  EXPECT_EQ(mouse.column(), 40);
+  EXPECT_EQ(mouse.row(), 12);
   rig.machine.idle_wait();
   const MouseMotion second = mouse.motion();
   EXPECT_EQ(second.dx, 24);
@@ -23,6 +25,13 @@ TEST(Mouse, CellMovesBecomeMickeysAtTheDriverRatio) {
   EXPECT_EQ(mouse.row(), 14);
   rig.machine.idle_wait();
   EXPECT_EQ(mouse.buttons(), 1);
+  // A reset forgets where the pointer was: a program started after another
+  // does not count the way from the centre to the pointer as motion.
+  ASSERT_TRUE(mouse.reset());
+  rig.host.mouse_to(8, 5);
+  rig.machine.idle_wait();
+  EXPECT_EQ(mouse.motion().dx, 0);
+  EXPECT_EQ(mouse.column(), 8);
 }
 
 TEST(Mouse, RelativeMotionMovesThePointerToo) {

@@ -141,23 +141,30 @@ TEST_P(Probe, AnEscapeSequenceSplitAcrossReadsWithinTheDelayIsOneKey) {
 TEST_P(Probe, MouseReportsBecomeMickeysAndButtons) {
   auto t = start();
   int count = 0;
-  // The pointer starts in the middle, at column 41, row 13.
+  // The first report only places the pointer, at column 45, row 15; the
+  // counters sum the motion from there.
   struct Step {
     const char* what;
     std::string report;
     long dx, dy;
     int buttons;
   };
+  const auto from_first = [](int column, int row) {
+    return std::pair<long, long>{(column - 45) * 8, (row - 15) * 16};
+  };
+  const auto [dx1, dy1] = from_first(47, 14);
+  const auto [dx2, dy2] = from_first(80, 25);
+  const auto [dx3, dy3] = from_first(41, 13);
   const std::vector<Step> steps{
-      {"motion", "\x1b[<35;45;15M", 32, 32, 0},
-      {"left press", "\x1b[<0;45;15M", 32, 32, 1},
-      {"drag: bare motion", "\x1b[<32;47;14M", 48, 16, 1},
-      {"left release", "\x1b[<0;47;14m", 48, 16, 0},
-      {"right press", "\x1b[<2;47;14M", 48, 16, 2},
-      {"right release", "\x1b[<2;47;14m", 48, 16, 0},
-      {"beyond the screen is its edge", "\x1b[<35;120;40M", 48 + 33 * 8, 16 + 11 * 16, 0},
-      {"X10 press", std::string("\x1b[M ") + char(32 + 41) + char(32 + 13), 0, 0, 1},
-      {"X10 release", std::string("\x1b[M#") + char(32 + 41) + char(32 + 13), 0, 0, 0},
+      {"the first report places the pointer", "\x1b[<35;45;15M", 0, 0, 0},
+      {"left press", "\x1b[<0;45;15M", 0, 0, 1},
+      {"drag: bare motion", "\x1b[<32;47;14M", dx1, dy1, 1},
+      {"left release", "\x1b[<0;47;14m", dx1, dy1, 0},
+      {"right press", "\x1b[<2;47;14M", dx1, dy1, 2},
+      {"right release", "\x1b[<2;47;14m", dx1, dy1, 0},
+      {"beyond the screen is its edge", "\x1b[<35;120;40M", dx2, dy2, 0},
+      {"X10 press", std::string("\x1b[M ") + char(32 + 41) + char(32 + 13), dx3, dy3, 1},
+      {"X10 release", std::string("\x1b[M#") + char(32 + 41) + char(32 + 13), dx3, dy3, 0},
   };
   auto expect_mouse = [&](const Step& s) {
     EXPECT_TRUE(t->wait_for_row(kMouseRow, mouse_line(s.dx, s.dy, s.buttons) + " ",

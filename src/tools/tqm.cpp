@@ -39,12 +39,13 @@ using tq::platform::Disk;
 using tq::platform::command::CommandInterpreter;
 namespace runtime = tq::platform::runtime;
 
-constexpr const char* kLoader = "C:\\TQM.BAT";
+constexpr const char* kLoader = "\\TQM.BAT";
 constexpr const char* kSetupProgram = "SETUP.EXE";
 
 constexpr std::string_view kUsage =
     "Usage: tqm [OPTION]\n"
-    "Runs the TQMENU menu system: C:\\TQM.BAT, as typing TQM at the C:\\ prompt.\n"
+    "Runs the TQMENU menu system: C:\\TQM.BAT (else the TQM.BAT in the root of\n"
+    "another drive), as typing TQM at the C:\\ prompt.\n"
     "\n"
     "  --setup        install the menu system: run SETUP.EXE from the distribution,\n"
     "                 shown as drive A:\n"
@@ -116,20 +117,35 @@ int run_line(int argc, char** argv, const std::string& line) {
                                   });
 }
 
+// The drive whose root holds TQM.BAT: C: as on most machines, else the
+// first other drive that has one (the installation writes it into the root
+// of the drive it installs on).
+std::optional<char> loader_drive(const tq::platform::DriveMap& drives) {
+  Disk disk(drives);
+  const auto has_loader = [&](char letter) {
+    return disk.exists(std::string(1, letter) + ":" + kLoader);
+  };
+  if (drives.contains('C') && has_loader('C')) return 'C';
+  for (const auto& [letter, folder] : drives)
+    if (letter != 'C' && has_loader(letter)) return letter;
+  return std::nullopt;
+}
+
 int run_loader(int argc, char** argv) {
+  std::optional<char> drive;
   {
     const auto setting = take_drive_setting();
-    Disk disk(setting.drives);
-    if (!disk.exists(kLoader)) {
+    drive = loader_drive(setting.drives);
+    if (!drive) {
       explain_install(setting.drives);
       return 1;
     }
   }
   runtime::SessionOptions options{true, "tqm", false};
   return runtime::run_dos_session(argc, argv, options,
-                                  [](runtime::DosSession& session, const auto&) {
+                                  [&](runtime::DosSession& session, const auto&) {
                                     Disk& disk = session.machine.disk();
-                                    disk.select_drive('C' - 'A');
+                                    disk.select_drive(*drive - 'A');
                                     disk.change_directory("\\");
                                     const auto console = session.take_console();
                                     CommandInterpreter interpreter(session.machine, console.get());

@@ -144,6 +144,17 @@ TEST_F(TqmTest, RunsTheMenuLoopOfTqmBat) {
             "menu 3 in C:\\TQMENU\n");
 }
 
+TEST_F(TqmTest, RunsTheTqmBatOfAnotherDriveWhenCHasNone) {
+  // An installation on D: writes its TQM.BAT into D:\ .
+  const fs::path d = fs::path(folder.path()) / "D";
+  fs::create_directories(d);
+  std::ofstream(d / "TQM.BAT", std::ios::binary) << "ECHO OFF\r\nECHO loader of D:\r\nCD\r\n";
+  const auto run = tqm({}, fs::path(folder.path()),
+                       {"TQ_DRIVES=C=" + c().string() + ";D=" + d.string()});
+  EXPECT_EQ(run.code, 0) << run.err;
+  EXPECT_NE(run.out.find("loader of D:\nD:\\\n"), std::string::npos) << run.out;
+}
+
 TEST_F(TqmTest, SaysHowToInstallWithoutATqmBat) {
   const auto run = tqm({}, fs::path(folder.path()));
   EXPECT_EQ(run.code, 1);

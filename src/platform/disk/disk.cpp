@@ -90,6 +90,10 @@ const std::string& Disk::write_protected() const {
   return impl_->write_protected;
 }
 
+const CriticalErrorHook& Disk::critical_error_hook() const {
+  return impl_->hook;
+}
+
 const DriveMap& Disk::drives() const {
   return impl_->drives;
 }

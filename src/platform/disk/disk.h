@@ -144,6 +144,9 @@ class Disk {
   // the start. Without a hook, or on "fail", the call returns not_ready or
   // write_protected. The hook may not call the disk.
   void set_critical_error_hook(CriticalErrorHook hook);
+  // The hook in place, so that a program can put its caller's back at its
+  // end, as DOS does for the critical-error vector.
+  const CriticalErrorHook& critical_error_hook() const;
 
   // Every call that writes on the drive (a letter) fails with
   // write_protected, through the hook, as on a diskette with its tab open;

@@ -1,0 +1,34 @@
+// The browser's entry list: which directory entries it lists, and their
+// order. Pure: the entries come from the caller's directory search.
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <string_view>
+#include <vector>
+
+#include "platform/disk/disk.h"
+
+namespace tq::browse {
+
+// A DOS 8.3 name with its NUL: 13 bytes an entry.
+using EntryName = std::array<char, 13>;
+using EntryList = std::vector<EntryName>;
+
+// Listed are "." and "..", every entry whose attributes are exactly the
+// directory bit, and every other entry whose extension (the text after the
+// first dot) is EXE, COM or BAT in any case. A directory with more bits than
+// its own (read-only, archive) therefore shows only when its name ends like
+// a program.
+bool is_listed(const platform::DirEntry& entry);
+
+// The name cut to 12 characters and NUL-filled.
+EntryName entry_name(std::string_view name);
+std::string_view name_text(const EntryName& name);
+
+// Ascending by the names' byte values, from the first byte on; a name that
+// is the beginning of another comes first. Directories and files mix, and
+// "." and ".." come before letters and digits.
+void sort_entries(EntryList& entries);
+
+}  // namespace tq::browse

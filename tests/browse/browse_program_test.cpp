@@ -1,0 +1,302 @@
+// The browser on the sim machine: its screen, the listing, walking the tree,
+// the search path line, and the answer in tqdos.inf.
+#include "browse/browse_program.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "browse_rig.h"
+#include "platform/disk/host_dir.h"
+
+namespace tq::browse::tests {
+namespace {
+
+namespace fs = std::filesystem;
+using Names = std::vector<std::string>;
+
+// C: with a DOS folder that holds programs, other files, a subfolder and a
+// folder named like a file.
+class Browse : public ::testing::Test {
+ protected:
+  void SetUp() override { dos_tree(b); }
+  static void dos_tree(BrowseRig& rig) {
+    rig.dirs({"DOS/SUB", "DOS/OLD.DIR", "GAMES"});
+    rig.files({"COMMAND.COM", "AUTOEXEC.BAT", "CONFIG.SYS", "DOS/EDIT.COM", "DOS/QBASIC.EXE",
+               "DOS/HELP.EXE", "DOS/README.TXT", "DOS/GO.BAT", "GAMES/DOOM.EXE"});
+  }
+  // Downs from the first entry, then Enter.
+  void choose(int index) {
+    for (int k = 0; k < index; ++k) b.host.press("Down");
+    b.host.press("Enter");
+  }
+  // F1, the old path deleted, the new one typed, then `last` (Enter or
+  // Escape).
+  void type_path(const std::string& path, const char* last = "Enter") {
+    b.host.press("F1");
+    for (int k = 0; k < 80; ++k) b.host.press("Delete");
+    b.host.type(path);
+    b.host.press(last);
+  }
+
+  BrowseRig b;
+  const Names kRoot{"AUTOEXEC.BAT", "COMMAND.COM", "DOS", "GAMES", "TQMENU"};
+  const Names kDos{".", "..", "EDIT.COM", "GO.BAT", "HELP.EXE", "OLD.DIR", "QBASIC.EXE", "SUB"};
+};
+
+TEST_F(Browse, TheScreenAtStart) {
+  ASSERT_TRUE(b.run());
+  const auto& v = b.machine.video;
+  // The top and bottom boxes, single frames in light grey.
+  const struct {
+    int x, y;
+    uint8_t ch;
+  } corners[] = {{1, 1, 0xDA},  {80, 1, 0xBF},  {1, 4, 0xC0},  {80, 4, 0xD9},
+                 {1, 23, 0xDA}, {80, 23, 0xBF}, {1, 25, 0xC0}, {80, 25, 0xD9}};
+  for (const auto& c : corners) {
+    EXPECT_EQ(b.ch(c.x, c.y), c.ch) << c.x << "," << c.y;
+    EXPECT_EQ(b.attr(c.x, c.y), 0x07);
+  }
+  EXPECT_EQ(b.text(2, 2, 8), "C:\\*.*  ");
+  EXPECT_EQ(b.text(2, 3, 13), "5 Items      ");
+  EXPECT_EQ(b.text(52, 2, 14), "F10=End search");
+  EXPECT_EQ(b.text(52, 3, 11), "F1=Set Path");
+  EXPECT_EQ(b.attr(2, 2), 0x07);
+  EXPECT_EQ(b.attr(52, 3), 0x07);
+  for (int x = 2; x <= 78; ++x) ASSERT_EQ(b.ch(x, 24), 0) << x;
+  EXPECT_EQ(b.attr(40, 24), 0x07);
+
+  // The list box: blue, a light blue frame, the close mark and the scroll bar.
+  EXPECT_EQ(b.ch(30, 3), 0xDA);
+  EXPECT_EQ(b.ch(49, 22), 0xD9);
+  EXPECT_EQ(b.attr(30, 10), 0x19);
+  EXPECT_EQ(b.attr(49, 10), 0x19);
+  EXPECT_EQ(b.text(31, 3, 3), "<\xFE>");
+  for (int x = 31; x <= 33; ++x) EXPECT_EQ(b.attr(x, 3), 0x1B);
+  EXPECT_EQ(b.ch(50, 3), 0x1E);
+  EXPECT_EQ(b.ch(50, 22), 0x1F);
+  EXPECT_EQ(b.ch(50, 4), 0xFE);
+  for (int y = 5; y <= 21; ++y) EXPECT_EQ(b.ch(50, y), 0xB1) << y;
+  for (int y = 3; y <= 22; ++y) EXPECT_EQ(b.attr(50, y), 0x47) << y;
+
+  // The root's entries, not the start directory's, without "." and "..".
+  EXPECT_EQ(b.names(), kRoot) << b.dump();
+  EXPECT_EQ(b.attr(32, 5), 0x17);
+  EXPECT_EQ(b.ch(31, 5), 0);
+  EXPECT_EQ(b.ch(44, 5), 0);
+  EXPECT_EQ(b.bar_row(), 4);
+  // Around the boxes the caller's screen still shows.
+  EXPECT_EQ(b.ch(10, 12), BrowseRig::caller_char(10, 12));
+  EXPECT_EQ(b.attr(29, 12), BrowseRig::caller_attr(29, 12));
+  EXPECT_EQ(b.ch(51, 12), BrowseRig::caller_char(51, 12));
+  EXPECT_EQ(v.visible_shape(), platform::CursorShape::none);
+  EXPECT_TRUE(b.machine.mouse.pointer_visible());
+}
+
+TEST_F(Browse, WalkingIntoAFolderUpAndToTheRoot) {
+  struct Case {
+    const char* what;
+    std::vector<int> chosen;  // indexes, one listing after another
+    const char* path;
+    Names names;
+  };
+  const Case cases[] = {
+      {"into DOS", {2}, "C:\\DOS\\*.*", kDos},
+      {"into DOS\\SUB", {2, 7}, "C:\\DOS\\SUB\\*.*", {".", ".."}},
+      {"SUB then ..", {2, 7, 1}, "C:\\DOS\\*.*", kDos},
+      {"SUB then .", {2, 7, 0}, "C:\\*.*", kRoot},
+      {".. of DOS", {2, 1}, "C:\\*.*", kRoot},
+  };
+  for (const auto& c : cases) {
+    BrowseRig rig;
+    dos_tree(rig);
+    for (int index : c.chosen) {
+      for (int k = 0; k < index; ++k) rig.host.press("Down");
+      rig.host.press("Enter");
+    }
+    ASSERT_TRUE(rig.run()) << c.what;
+    EXPECT_EQ(rig.search_path(), c.path) << c.what;
+    EXPECT_EQ(rig.names(), c.names) << c.what << "\n" << rig.dump();
+    EXPECT_EQ(rig.bar_row(), 4) << c.what;
+    EXPECT_EQ(rig.text(2, 3, 2), std::to_string(c.names.size()) + " ") << c.what;
+  }
+}
+
+TEST_F(Browse, AChosenProgramIsWrittenToTqdosInfAndTheCallersScreenComesBack) {
+  struct Case {
+    int index_in_dos;
+    const char* answer;
+  };
+  const Case cases[] = {
+      {2, "C:\\DOS\\EDIT.COM\r\n"},
+      {3, "C:\\DOS\\GO.BAT\r\n"},
+      // A folder named with a dot is taken for a file.
+      {5, "C:\\DOS\\OLD.DIR\r\n"},
+  };
+  for (const auto& c : cases) {
+    BrowseRig rig;
+    rig.dirs({"DOS/SUB", "DOS/OLD.DIR"});
+    rig.files({"DOS/EDIT.COM", "DOS/QBASIC.EXE", "DOS/HELP.EXE", "DOS/GO.BAT"});
+    rig.host.press("Enter");  // DOS
+    for (int k = 0; k < c.index_in_dos; ++k) rig.host.press("Down");
+    rig.host.press("Enter");
+    EXPECT_FALSE(rig.run()) << "the browser ended";
+    EXPECT_EQ(rig.answer(), c.answer);
+    EXPECT_TRUE(rig.shows_caller_screen());
+    EXPECT_EQ(rig.machine.disk().current_path(), "C:\\TQMENU");
+    EXPECT_FALSE(rig.machine.mouse.pointer_visible());
+  }
+}
+
+TEST_F(Browse, EndingWithoutAChoiceLeavesNoAnswer) {
+  struct Case {
+    const char* what;
+    std::function<void(BrowseRig&)> script;
+  };
+  const Case cases[] = {
+      {"F10", [](BrowseRig& r) { r.host.press("Down").press("Enter").press("F10"); }},
+      {"the close mark", [](BrowseRig& r) { r.click(32, 3); }},
+      {"Escape does nothing, then F10", [](BrowseRig& r) { r.host.press("Escape").press("F10"); }},
+  };
+  for (const auto& c : cases) {
+    BrowseRig rig;
+    rig.dirs({"DOS"});
+    c.script(rig);
+    EXPECT_FALSE(rig.run()) << c.what;
+    EXPECT_FALSE(rig.answer()) << c.what;
+    EXPECT_TRUE(rig.shows_caller_screen()) << c.what;
+    EXPECT_NE(rig.machine.video.visible_shape(), platform::CursorShape::none) << c.what;
+    EXPECT_EQ(rig.machine.disk().current_path(), "C:\\TQMENU") << c.what;
+  }
+}
+
+TEST_F(Browse, ATypedSearchPath) {
+  struct Case {
+    const char* typed;
+    const char* path;  // as the top box shows it afterwards
+    Names names;
+    int tones = 0;
+  };
+  const Case cases[] = {
+      {"C:\\DOS\\*.EXE", "C:\\DOS\\*.EXE", {"HELP.EXE", "QBASIC.EXE"}},
+      {"C:\\ DOS\\*.* ", "C:\\DOS\\*.*", kDos},            // blanks dropped
+      {"c:\\dos\\q*.*", "C:\\DOS\\Q*.*", {"QBASIC.EXE"}},  // spelled out in upper case
+      {"C:\\NOSUCH\\*.*", "C:\\*.*", kRoot, 1},            // a beep, the root
+      {"C:\\AUTOEXEC.BAT\\*.*", "C:\\*.*", kRoot, 1},      // a file is no folder
+      {"C:\\DOS\\", "C:\\DOS\\*.*", kDos},                 // no mask: all of it
+      {"C:\\*.*", "C:\\*.*", kRoot},
+      // Without a backslash, and relative: from the start directory.
+      {"C:*.EXE", "C:\\TQMENU\\*.EXE", {"BROWSE.EXE"}},
+      {"*.*", "C:\\TQMENU\\*.*", {".", "..", "BROWSE.EXE"}},
+      {"..\\DOS\\*.COM", "C:\\DOS\\*.COM", {"EDIT.COM"}},
+  };
+  for (const auto& c : cases) {
+    BrowseRig rig;
+    dos_tree(rig);
+    rig.host.press("F1");
+    for (int k = 0; k < 80; ++k) rig.host.press("Delete");
+    rig.host.type(c.typed).press("Enter");
+    ASSERT_TRUE(rig.run()) << c.typed;
+    EXPECT_EQ(rig.search_path(), c.path) << c.typed;
+    EXPECT_EQ(rig.names(), c.names) << c.typed << "\n" << rig.dump();
+    EXPECT_EQ(rig.host.tones().size(), static_cast<size_t>(c.tones)) << c.typed;
+    for (const auto& t : rig.host.tones())
+      EXPECT_EQ(t, (platform::sim::ToneRecord{600, 200, t.at_ms}));
+    EXPECT_EQ(rig.machine.video.visible_shape(), platform::CursorShape::none) << c.typed;
+    for (int x = 2; x <= 78; ++x)
+      ASSERT_EQ(rig.ch(x, 24), 0) << c.typed << " the path line is cleared";
+    EXPECT_EQ(rig.machine.disk().current_path(), "C:\\TQMENU") << c.typed;
+  }
+}
+
+TEST_F(Browse, ThePathLineShowsThePathForEditing) {
+  choose(2);  // DOS
+  b.host.press("F1").press("Backspace");
+  ASSERT_TRUE(b.run());
+  EXPECT_EQ(b.text(1, 24, 13),
+            "\xB3"
+            "C:\\DOS\\*.*  ")
+      << b.dump();
+  EXPECT_EQ(b.attr(2, 24), 0x07);
+  EXPECT_EQ(b.machine.video.cursor_x(), 2);
+  EXPECT_EQ(b.machine.video.cursor_y(), 24);
+  EXPECT_EQ(b.machine.video.visible_shape(), platform::CursorShape::normal);
+}
+
+TEST_F(Browse, EscapeInThePathLineKeepsThePath) {
+  choose(2);  // DOS
+  type_path("C:\\GAMES\\*.*", "Escape");
+  ASSERT_TRUE(b.run());
+  EXPECT_EQ(b.search_path(), "C:\\DOS\\*.*");
+  EXPECT_EQ(b.names(), kDos);
+  EXPECT_EQ(b.machine.video.visible_shape(), platform::CursorShape::none);
+  for (int x = 2; x <= 78; ++x) ASSERT_EQ(b.ch(x, 24), 0) << x;
+}
+
+TEST_F(Browse, ADriveThatIsNotThereListsNothing) {
+  BrowseRig rig("CD");
+  fs::remove_all(rig.rig.host_folder('D'));
+  struct Case {
+    const char* typed;
+    const char* path;
+    int tones;
+  };
+  // A drive's root is not looked for; a folder on it is, and fails.
+  const Case cases[] = {
+      {"D:\\*.*", "D:\\*.*", 0}, {"Q:\\*.*", "Q:\\*.*", 0}, {"D:\\DOS\\*.*", "C:\\*.*", 1}};
+  for (const auto& c : cases) {
+    rig.host.press("F1");
+    for (int k = 0; k < 80; ++k) rig.host.press("Delete");
+    rig.host.type(c.typed).press("Enter");
+    const size_t tones_before = rig.host.tones().size();
+    ASSERT_TRUE(rig.run()) << c.typed;
+    EXPECT_EQ(rig.search_path(), c.path) << c.typed;
+    EXPECT_EQ(rig.host.tones().size() - tones_before, static_cast<size_t>(c.tones)) << c.typed;
+    if (c.tones == 0) {
+      EXPECT_EQ(rig.text(2, 3, 8), "0 Items ") << c.typed;
+      EXPECT_TRUE(rig.names().empty()) << c.typed;
+      EXPECT_EQ(rig.bar_row(), 4) << "the bar stands on the blank first row";
+    }
+  }
+}
+
+TEST_F(Browse, TqdosInfThatCannotBeWrittenEndsWithItsMessage) {
+  b.dirs({"TQMENU/TQDOS.INF"});  // a folder where the answer would go
+  choose(2);                     // DOS
+  choose(2);                     // EDIT.COM
+  ASSERT_FALSE(b.run());
+  bool found = false;
+  for (int y = 1; y <= 25; ++y) found |= b.text(1, y, 27) == "Cannot open TQDOS.INF file.";
+  EXPECT_TRUE(found) << b.dump();
+  EXPECT_TRUE(b.ch(40, 12) == 0 || b.ch(40, 12) == ' ') << "a cleared screen, not the caller's";
+  EXPECT_EQ(b.attr(40, 12), 0x07);
+  EXPECT_TRUE(fs::is_directory(b.rig.host_folder() + "/TQMENU/TQDOS.INF"));
+}
+
+TEST_F(Browse, HostNamesThatAreNot83ShowAsTheirAliasesAndResolveBack) {
+  BrowseRig rig;
+  rig.files({"Tools/Long Program Name.exe", "Tools/second.long.name.com", "Tools/short.exe"});
+  rig.host.press("Enter");  // TOOLS, before TQMENU
+  ASSERT_TRUE(rig.run());
+  const Names names = rig.names();
+  ASSERT_EQ(names.size(), 5u) << rig.dump();
+  EXPECT_EQ(names[4], "SHORT.EXE");
+  // The aliases that the disk gives ("LONG_P~1.EXE"): 8.3, upper case.
+  const std::string alias = names[2];
+  EXPECT_EQ(alias.substr(0, 4), "LONG");
+  EXPECT_EQ(alias.substr(alias.size() - 4), ".EXE");
+  EXPECT_LE(alias.size(), 12u);
+  EXPECT_EQ(names[3].substr(names[3].size() - 4), ".COM");
+  rig.host.press("Enter").press("Down").press("Down").press("Enter");
+  ASSERT_FALSE(rig.run());
+  EXPECT_EQ(rig.answer(), "C:\\TOOLS\\" + alias + "\r\n");
+  const auto host = rig.machine.disk().host_path("C:\\TOOLS\\" + alias);
+  ASSERT_TRUE(host);
+  EXPECT_EQ(fs::path(*host).parent_path().filename(), "Tools");
+  EXPECT_EQ(fs::path(*host).filename(), "Long Program Name.exe");
+}
+
+}  // namespace
+}  // namespace tq::browse::tests

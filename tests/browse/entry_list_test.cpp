@@ -1,0 +1,64 @@
+// Which directory entries the browser lists, and in which order.
+#include "browse/entry_list.h"
+
+#include <gtest/gtest.h>
+
+namespace tq::browse {
+namespace {
+
+namespace attr = platform::attr;
+
+TEST(EntryList, TheListingRule) {
+  struct Case {
+    const char* name;
+    uint8_t attributes;
+    bool listed;
+  };
+  const Case cases[] = {
+      {".", attr::kDirectory, true},
+      {"..", attr::kDirectory, true},
+      {"GAMES", attr::kDirectory, true},
+      {"OLD.DIR", attr::kDirectory, true},
+      {"EDIT.COM", attr::kArchive, true},
+      {"WP.EXE", 0, true},
+      {"GO.BAT", attr::kArchive | attr::kReadOnly, true},
+      {"go.bAt", attr::kArchive, true},  // any case
+      {"README.TXT", attr::kArchive, false},
+      {"EXE", attr::kArchive, false},  // no extension
+      {"A.EXE.TXT", attr::kArchive, false},
+      {"A.EX", attr::kArchive, false},
+      {"A.EXEC", attr::kArchive, false},
+      // A directory with bits besides its own counts by its name alone.
+      {"TOOLS", attr::kDirectory | attr::kReadOnly, false},
+      {"ARCHIVED", attr::kDirectory | attr::kArchive, false},
+      {"TOOLS.EXE", attr::kDirectory | attr::kArchive, true},
+  };
+  for (const auto& c : cases) {
+    platform::DirEntry e;
+    e.name = c.name;
+    e.attributes = c.attributes;
+    EXPECT_EQ(is_listed(e), c.listed) << c.name << " attributes " << int(c.attributes);
+  }
+}
+
+TEST(EntryList, SortedByTheNamesBytes) {
+  EntryList list;
+  for (const char* n : {"WP.EXE", "A.EXE", "..", "AB", "A", "ZED", "1GO.BAT", ".", "\x82T.EXE",
+                        "_X.COM", "ABC.COM"})
+    list.push_back(entry_name(n));
+  sort_entries(list);
+  std::vector<std::string> names;
+  for (const auto& e : list) names.emplace_back(name_text(e));
+  const std::vector<std::string> want{".",       "..",     "1GO.BAT", "A",      "A.EXE",    "AB",
+                                      "ABC.COM", "WP.EXE", "ZED",     "_X.COM", "\x82T.EXE"};
+  EXPECT_EQ(names, want);
+}
+
+TEST(EntryList, ANameKeepsTwelveCharactersAndItsTerminator) {
+  const EntryName e = entry_name("ABCDEFGH.EXEXYZ");
+  EXPECT_EQ(name_text(e), "ABCDEFGH.EXE");
+  EXPECT_EQ(e.back(), '\0');
+}
+
+}  // namespace
+}  // namespace tq::browse

@@ -1,5 +1,6 @@
 // The program entry, its start-up, the transitions of its state machine and
 // the one way out.
+#include "common/directory_popup.h"
 #include "common/program_path.h"
 #include "common/transition.h"
 #include "setup/setup_program.h"
@@ -19,7 +20,10 @@ SetupProgram::SetupProgram(platform::Machine& machine, std::string_view own_dos_
     : machine_(&machine),
       screen_(machine, common::kSetupToolkit),
       input_(screen_, common::kSetupLineInput),
-      own_dos_path_(own_dos_path) {}
+      own_dos_path_(own_dos_path) {
+  // F1 in a program path field picks the program with the directory browser.
+  input_.set_popup_hook(common::directory_popup(machine));
+}
 
 int SetupProgram::run() {
   common::run_screens(kStartUp, [this](int screen) { enter(screen); });

@@ -40,11 +40,21 @@ ExecResult SimExec::run(const std::string& dos_path, const std::vector<std::stri
     // A copy: the program may install further programs while it runs.
     const SimProgram program = it->second;
     result.loaded = true;
+    // The console library's window and text attribute belong to each
+    // program; the screen, the cursor and the devices are the machine's.
+    auto& con = machine_->console;
+    const int left = con.window_left(), top = con.window_top();
+    const int right = con.window_right(), bottom = con.window_bottom();
+    const uint8_t attr = con.text_attr();
     try {
       result.exit_code = program(*machine_, argv);
     } catch (const ProgramExit& e) {
       result.exit_code = e.code;
     }
+    const int x = machine_->video.cursor_x(), y = machine_->video.cursor_y();
+    con.window(left, top, right, bottom);
+    con.set_text_attr(attr);
+    machine_->video.set_cursor(x, y);
   }
   starts_[index].loaded = result.loaded;
   return result;

@@ -1,0 +1,71 @@
+// F1 in setup's program path field: the real browser over setup's form on
+// the sim machine, and the program it picks becoming the new entry.
+#include <gtest/gtest.h>
+
+#include "browse/browse_program.h"
+#include "setup_rig.h"
+
+namespace tq::setup::tests {
+namespace {
+
+// A question's echoed answer stays 300 ms.
+constexpr int kAnswerMs = 400;
+
+// Setup over C: with T\HELLO.EXE, the real browser as C:\TQMENU\BROWSE.EXE,
+// and the keys up to F1 in the path field of a new main-menu entry.
+struct PopupSetup : SetupRig {
+  explicit PopupSetup(std::string_view typed_first = "") {
+    rig.put_file("T/HELLO.EXE", "");
+    rig.put_file("T/NOTES.TXT", "");
+    main_menu({{"Editor", "C:\\T\\HELLO.EXE"}});
+    put("BROWSE.EXE", "");
+    exec.add_program("C:\\TQMENU\\BROWSE.EXE",
+                     [](platform::Machine& m, const std::vector<std::string>&) {
+                       return browse::run_browse_program(m);
+                     });
+    host.keys({"Down", "Enter"}).press("m").pause_ms(kAnswerMs).type(typed_first).press("F1");
+  }
+};
+
+TEST(SetupPopup, TheBrowserOpensOverTheForm) {
+  PopupSetup r;
+  r.host.keys({"Enter", "Down", "Down"});  // into T, the root's first entry
+  ASSERT_TRUE(r.run());
+  EXPECT_EQ(r.text(2, 2, 9), "C:\\T\\*.* ") << r.dump();
+  EXPECT_EQ(r.text(32, 6, 9), "HELLO.EXE");
+  EXPECT_EQ(r.attr(32, 6), 0x3F);
+  EXPECT_EQ(r.text(23, 17, 7), "F1=Pop-") << "setup's form around the list";
+}
+
+TEST(SetupPopup, ThePickedProgramFillsTheFieldAndBecomesTheEntry) {
+  PopupSetup r;
+  r.host.keys({"Enter", "Down", "Down", "Enter"});
+  ASSERT_TRUE(r.run());
+  EXPECT_EQ(r.text(12, 10, 15), "C:\\T\\HELLO.EXE ") << r.dump();
+  EXPECT_EQ(r.text(26, 9, 28), "Enter path for new program: ") << "the form is back";
+  EXPECT_EQ(r.text(23, 17, 13), "F1=Pop-Up dir");
+  EXPECT_EQ(r.machine.video.cursor_x(), 12);
+  EXPECT_FALSE(r.file("TQDOS.INF"));
+  ASSERT_FALSE(r.exec.starts().empty());
+  EXPECT_EQ(r.exec.starts().back().dos_path, "browse.exe");
+
+  PopupSetup added;
+  added.host.keys({"Enter", "Down", "Down", "Enter"});
+  added.host.press("Enter").type("Hi").press("Enter").press("Escape");
+  ASSERT_TRUE(added.run());
+  EXPECT_EQ(added.file("TQM.DAT"),
+            menu_bytes({{"Editor", "C:\\T\\HELLO.EXE"}, {"Hi", "C:\\T\\HELLO.EXE"}}));
+}
+
+TEST(SetupPopup, EndingTheBrowserKeepsWhatWasTyped) {
+  PopupSetup r("C:\\T\\H");
+  r.host.keys({"F10"});
+  ASSERT_TRUE(r.run());
+  EXPECT_EQ(r.text(26, 9, 28), "Enter path for new program: ") << r.dump();
+  EXPECT_EQ(r.text(12, 10, 7), "C:\\T\\H ");
+  EXPECT_EQ(r.attr_run(12, 10, 57), 0x4F);
+  EXPECT_EQ(r.machine.video.cursor_x(), 12) << "the cursor back at the field's start";
+}
+
+}  // namespace
+}  // namespace tq::setup::tests

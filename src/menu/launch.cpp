@@ -74,8 +74,12 @@ void MenuProgram::launch() {
   hand_off(*command);
 }
 
-void MenuProgram::refuse_start() {
+void MenuProgram::low_tone() {
   screen_.tone(kLowToneHz, kLowToneMs);
+}
+
+void MenuProgram::refuse_start() {
+  low_tone();
   // The menu stays as it was, without the cursor that the options field
   // left on.
   screen_.cursor_off();
@@ -114,7 +118,7 @@ void MenuProgram::run_directly(const LaunchCommand& command) {
   return_to_install_dir();
   if (!result.loaded) {
     con.gotoxy(kLoadErrorX, kLoadErrorY);
-    screen_.tone(kLowToneHz, kLowToneMs);
+    low_tone();
     con.printf("Error while loading %s", command.working.c_str());
     screen_.read_key();
   }

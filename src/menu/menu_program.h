@@ -107,14 +107,27 @@ class MenuProgram {
   // --- the launch
   void launch();
   void refuse_start();
+  // The low tone of a start that cannot happen.
+  void low_tone();
   void show_loading_notice(std::string_view title);
   [[noreturn]] void run_directly(const LaunchCommand& command);
   void return_to_install_dir();
   [[noreturn]] void hand_off(const LaunchCommand& command);
 
   // --- tqsys.bat
+  // Writes the hand-off; every step is checked. When it cannot be written
+  // the old one is removed, so that an earlier choice never runs, the
+  // failure is told (low tone, a line on standard error) and the program
+  // ends, as F10 would, at the prompt.
   void write_tqsys_batch(std::string_view text);
   void write_exit_batch();
+  // Whether the text went into tqsys.bat (or \tqsys.bat) whole; false when
+  // neither could be made, with `made` false, or a later step failed.
+  bool store_tqsys_batch(std::string_view text, bool& made);
+  void remove_tqsys_batch();
+  // Every way out that hands nothing over leaves the exit's empty
+  // tqsys.bat, so the loader batch ends at the prompt.
+  void leave_no_choice();
 
   // --- passwords
   // Fills the slots from tqpass.dat; a missing, unwritable or tampered file
@@ -155,6 +168,8 @@ class MenuProgram {
   // The program's input buffer and the start index of the speed search.
   common::LineInput input_;
   std::string own_dos_path_;
+  // tqsys.bat holds what this run hands over (a launch or the exit).
+  bool handed_over_ = false;
   MenuState state_;
 };
 

@@ -20,6 +20,7 @@ MenuProgram::MenuProgram(platform::Machine& machine, std::string_view own_dos_pa
 
 int MenuProgram::run() {
   common::run_screens(kStartUp, [this](int screen) { enter(screen); });
+  leave_no_choice();
   return 0;
 }
 

@@ -89,11 +89,35 @@ std::vector<DemoFile> demo_files() {
   };
 }
 
+// Where a file is made before it takes its place in one step: a demo file is
+// never met half-written, however its writing ends.
+fs::path beside(const fs::path& path) {
+  return path.parent_path() / ("." + path.filename().string() + ".new");
+}
+
+bool take_place(const fs::path& made, const fs::path& path, std::error_code& ec) {
+  if (!ec) fs::rename(made, path, ec);
+  if (!ec) return true;
+  std::error_code ignored;
+  fs::remove(made, ignored);
+  return false;
+}
+
+void copy_whole(const fs::path& from, const fs::path& to, std::error_code& ec) {
+  const fs::path made = beside(to);
+  fs::copy_file(from, made, fs::copy_options::overwrite_existing, ec);
+  take_place(made, to, ec);
+}
+
 bool write_bytes(const fs::path& path, const std::string& bytes) {
-  std::ofstream out(path, std::ios::binary | std::ios::trunc);
+  const fs::path made = beside(path);
+  std::ofstream out(made, std::ios::binary | std::ios::trunc);
   out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+  out.flush();
   out.close();
-  return static_cast<bool>(out);
+  std::error_code ec;
+  if (!out) ec = std::make_error_code(std::errc::io_error);
+  return take_place(made, path, ec);
 }
 
 // A newer program from the build replaces the demo's copy in one step: the
@@ -101,10 +125,7 @@ bool write_bytes(const fs::path& path, const std::string& bytes) {
 // that file, or an interrupted refresh, never meets a half-written program.
 void refresh_program(const fs::path& from, const fs::path& to, std::error_code& ec) {
   if (fs::exists(to, ec) && fs::last_write_time(from, ec) <= fs::last_write_time(to, ec)) return;
-  const fs::path beside = to.parent_path() / ("." + to.filename().string() + ".new");
-  fs::copy_file(from, beside, fs::copy_options::overwrite_existing, ec);
-  if (!ec) fs::rename(beside, to, ec);
-  if (ec) fs::remove(beside);
+  copy_whole(from, to, ec);
 }
 
 bool fail(const std::string& what) {
@@ -128,7 +149,7 @@ bool lay_out(const fs::path& root, const fs::path& dist) {
   }
   for (const char* name : kSettingsFiles) {
     if (!fs::exists(dist / name) || fs::exists(c / "TQMENU" / name)) continue;
-    fs::copy_file(dist / name, c / "TQMENU" / name, ec);
+    copy_whole(dist / name, c / "TQMENU" / name, ec);
     if (ec) return fail("cannot copy " + std::string(name) + ": " + ec.message());
   }
   for (const DemoFile& f : demo_files()) {

@@ -257,7 +257,7 @@ TEST(Setup, MissingSettingsOrPasswordsAfterSetup) {
   no_config.host.keys({"F1", "Enter"});
   EXPECT_FALSE(no_config.run());
   EXPECT_EQ(no_config.exit_code(), 0);
-  EXPECT_FALSE(no_config.tqsys());
+  EXPECT_EQ(no_config.tqsys(), "\r\n") << "the exit's empty batch: the loop ends";
 
   MenuRig no_passwords;
   no_passwords.main_menu(kEntries);

@@ -109,10 +109,11 @@ TEST(PasswordFile, RefusalScreensAndAnyKeyButF1Ends) {
     MenuRig quit;
     quit.main_menu(kProtected);
     c.arrange(quit);
+    quit.put("TQSYS.BAT", crlf(" ECHO OFF     \nC:\ncd\\\nX.EXE\nC:\ncd\\\ntqm\n"));
     quit.host.keys({"Escape", "Enter"});
     EXPECT_FALSE(quit.run()) << "the program ended";
     EXPECT_EQ(quit.exit_code(), 0);
-    EXPECT_FALSE(quit.tqsys());
+    EXPECT_EQ(quit.tqsys(), "\r\n") << "quitting runs no earlier choice";
     EXPECT_FALSE(quit.host.script_empty()) << "the Enter after it was never read";
   }
 }

@@ -15,12 +15,13 @@ TEST(StartUp, WithoutTqmCfgTheProgramEndsBeforeDrawingAnything) {
   r.write_config = false;
   r.main_menu(kWordPerfect);
   r.machine.video.set_cell(40, 12, 'Z', 0x4E);
+  r.put("TQSYS.BAT", crlf(" ECHO OFF     \nC:\ncd\\WP51\nWP.EXE\nC:\ncd\\\ntqm\n"));
   r.host.press("Enter");
   EXPECT_FALSE(r.run()) << "the program ended by itself";
   EXPECT_EQ(r.exit_code(), 0);
   EXPECT_EQ(r.ch(40, 12), 'Z') << r.dump();
   EXPECT_EQ(r.attr(40, 12), 0x4E);
-  EXPECT_FALSE(r.tqsys());
+  EXPECT_EQ(r.tqsys(), "\r\n") << "the earlier choice must not run again";
 }
 
 TEST(StartUp, WithoutColorsInfTheMessageWaitsForAKey) {

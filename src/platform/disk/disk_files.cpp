@@ -97,8 +97,9 @@ int Disk::Impl::free_handle() const {
 
 DosError Disk::Impl::finish_file(OpenFile& f) {
   if (!f.rewrites()) {
-    host->close(f.fd);
-    return DosError::none;
+    // A file written in place may lose its last bytes at the close.
+    const bool closed = host->close(f.fd) == HostError::none;
+    return closed || f.mode == OpenMode::read ? DosError::none : DosError::write_fault;
   }
   DosError error = f.failure;
   if (error == DosError::none && f.permissions) host->set_permissions(f.fd, *f.permissions);

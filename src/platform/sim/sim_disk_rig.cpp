@@ -11,6 +11,9 @@ namespace tq::platform::sim {
 
 namespace fs = std::filesystem;
 
+// How the disk names the file of a rewrite in progress.
+constexpr std::string_view kTemporaryPrefix = ".tqtmp.";
+
 TempFolder::TempFolder() {
   std::string pattern = (fs::temp_directory_path() / "tqmenu-test-XXXXXX").string();
   std::vector<char> name(pattern.begin(), pattern.end());
@@ -38,7 +41,7 @@ DriveMap SimDiskRig::map_of(const std::string& root, std::string_view drives) {
   return map;
 }
 
-SimDiskRig::SimDiskRig(std::string_view drives) : disk(map_of(folder.path(), drives)) {
+SimDiskRig::SimDiskRig(std::string_view drives) : disk(map_of(folder.path(), drives), host_fs) {
   machine.attach(disk, exec);
   machine.video.set_text_mode();
 }
@@ -58,6 +61,16 @@ std::optional<std::string> SimDiskRig::file_bytes(std::string_view relative, cha
   std::ifstream in(fs::path(host_folder(drive)) / relative, std::ios::binary);
   if (!in) return std::nullopt;
   return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+std::vector<std::string> SimDiskRig::temporary_files() const {
+  std::vector<std::string> found;
+  std::error_code ec;
+  for (auto it = fs::recursive_directory_iterator(folder.path(), ec); !ec && it != fs::end(it);
+       it.increment(ec))
+    if (it->path().filename().string().starts_with(kTemporaryPrefix))
+      found.push_back(fs::relative(it->path(), folder.path()).string());
+  return found;
 }
 
 bool SimDiskRig::run(const std::function<void()>& program) {

@@ -8,8 +8,12 @@
 #include <string>
 #include <string_view>
 
+#include <memory>
+#include <vector>
+
 #include "platform/disk/disk.h"
 #include "platform/machine.h"
+#include "platform/sim/failing_host_fs.h"
 #include "platform/sim/screen_dump.h"
 #include "platform/sim/sim_exec.h"
 #include "platform/sim/sim_host.h"
@@ -39,6 +43,8 @@ struct SimDiskRig {
   SimHost host;
   SharedState state;
   Machine machine{host, state};
+  // Under the disk: fails a chosen write, flush, close or rename on request.
+  std::shared_ptr<FailingHostFs> host_fs = std::make_shared<FailingHostFs>();
   Disk disk;
   SimExec exec{machine};
 
@@ -49,6 +55,9 @@ struct SimDiskRig {
   void put_file(std::string_view relative, std::string_view bytes, char drive = 'C') const;
   // The bytes of such a file, or nothing when it is missing.
   std::optional<std::string> file_bytes(std::string_view relative, char drive = 'C') const;
+  // The temporary files of rewrites left anywhere on the drives, by their
+  // paths under the rig's folder.
+  std::vector<std::string> temporary_files() const;
 
   // Runs `program` until it returns or the script runs out while it waits
   // for input. True when the script ran out.

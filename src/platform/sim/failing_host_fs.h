@@ -1,0 +1,71 @@
+// The disk's host that fails on purpose: the fault-injection seam for tests
+// of every writer (a full disk, a device error at the flush, a close or a
+// rename that fails), as a temporary folder cannot fail on its own.
+//
+// Every SimDiskRig has one under its disk (rig.host_fs). A test of a writer
+// first runs it once to count the calls of each step, then runs it again
+// with a failure at each call in turn and checks that the old file is
+// whole, the failure is reported and no temporary file is left:
+//
+//   rig.host_fs->count_only();
+//   run_the_writer();
+//   const int writes = rig.host_fs->calls(FailingHostFs::Step::write);
+//   for (int n = 1; n <= writes; ++n) {
+//     rig.put_file("TQMENU/TQM.DAT", old_bytes);        // the old file again
+//     rig.host_fs->fail_at(FailingHostFs::Step::write, n);  // the n-th write from now
+//     run_the_writer();
+//     EXPECT_EQ(rig.file_bytes("TQMENU/TQM.DAT"), old_bytes);
+//     EXPECT_TRUE(rig.host_fs->failed());
+//     EXPECT_TRUE(rig.temporary_files().empty());
+//   }
+//
+// Steps and their failures: a write fails as a full device (half the bytes
+// get out first), a flush (sync) and a close as a device error, a rename
+// as a refusal to write. Only writers' calls count: a close counts for a
+// file that was created or written to, never for one only read.
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <set>
+#include <string>
+
+#include "platform/disk/host_dir.h"
+
+namespace tq::platform::sim {
+
+class FailingHostFs : public HostFs {
+ public:
+  enum class Step { write, sync, close, rename };
+  static constexpr std::size_t kSteps = 4;
+
+  // From now on calls are counted afresh and none fails.
+  void count_only();
+  // From now on calls are counted afresh and the `n`-th call of `step`
+  // (1 for the next) fails, and only that one.
+  void fail_at(Step step, int n);
+  // Calls of `step` since count_only or fail_at.
+  int calls(Step step) const { return counts_[index(step)]; }
+  // Whether the planned failure has happened.
+  bool failed() const { return failed_; }
+
+  HostError write(int fd, std::span<const uint8_t> bytes, size_t& written) override;
+  HostError sync(int fd) override;
+  HostError close(int fd) override;
+  HostError create_new(const std::string& path, uint32_t permissions, int& fd) override;
+  HostError rename(const std::string& from, const std::string& to, bool replace) override;
+
+ private:
+  static std::size_t index(Step step) { return static_cast<std::size_t>(step); }
+  // Counts the call; true when it is the one to fail.
+  bool fails_now(Step step);
+
+  std::set<int> written_fds_;  // created or written to
+  std::array<int, kSteps> counts_{};
+  bool armed_ = false;
+  Step step_ = Step::write;
+  int n_ = 0;
+  bool failed_ = false;
+};
+
+}  // namespace tq::platform::sim

@@ -1,0 +1,56 @@
+// tqsys.bat that cannot be written: at every step of the write in turn (a
+// full disk at a write, a device error at the flush or the close, a refused
+// rename) the choice made before never runs, the failure is told with the
+// low tone, no temporary file is left, and F10 still leaves.
+#include <gtest/gtest.h>
+
+#include "menu_rig.h"
+
+namespace tq::menu::tests {
+namespace {
+
+using Step = platform::sim::FailingHostFs::Step;
+
+const std::string kEarlierChoice =
+    crlf(" ECHO OFF     \nC:\ncd\\OLD\nOLD.EXE\nC:\ncd\\\ntqm\n");
+
+struct Way {
+  const char* what;
+  std::vector<std::string_view> keys;
+};
+
+TEST(TqsysFailure, EveryFailedStepIsToldAndLeavesNoEarlierChoice) {
+  const Way ways[] = {{"a launch", {"Enter"}}, {"F10", {"F10"}}};
+  const Step steps[] = {Step::write, Step::sync, Step::close, Step::rename};
+  for (const Way& way : ways) {
+    // How many calls of each step one good run makes.
+    MenuRig counted;
+    counted.main_menu({{"Word Perfect", "C:\\WP51\\WP.EXE"}});
+    for (auto key : way.keys) counted.host.press(key);
+    counted.rig.host_fs->count_only();
+    ASSERT_FALSE(counted.run());
+    for (Step step : steps) {
+      const int calls = counted.rig.host_fs->calls(step);
+      ASSERT_GE(calls, 1) << way.what;
+      for (int n = 1; n <= calls; ++n) {
+        SCOPED_TRACE(std::string(way.what) + ", step " + std::to_string(static_cast<int>(step)) +
+                     ", call " + std::to_string(n));
+        MenuRig r;
+        r.main_menu({{"Word Perfect", "C:\\WP51\\WP.EXE"}});
+        r.put("TQSYS.BAT", kEarlierChoice);
+        for (auto key : way.keys) r.host.press(key);
+        r.rig.host_fs->fail_at(step, n);
+        EXPECT_FALSE(r.run()) << "the program ends, as F10 would";
+        EXPECT_TRUE(r.rig.host_fs->failed());
+        EXPECT_FALSE(r.tqsys()) << "no tqsys.bat: the loop ends at the prompt";
+        EXPECT_EQ(r.host.stderr_output(), "Cannot write TQSYS.BAT\n");
+        ASSERT_FALSE(r.host.tones().empty());
+        EXPECT_EQ(r.host.tones().back().hz, 60);
+        EXPECT_TRUE(r.rig.temporary_files().empty());
+      }
+    }
+  }
+}
+
+}  // namespace
+}  // namespace tq::menu::tests

@@ -68,6 +68,10 @@ std::optional<LaunchCommand> take_apart_command(const CommandField& chosen) {
   return command;
 }
 
+namespace {
+constexpr unsigned char kFirstPrintable = 0x20;
+}  // namespace
+
 std::string tqsys_batch_text(const LaunchCommand& command, std::string_view options, bool old_dos,
                              char install_drive) {
   std::string program_line;
@@ -81,7 +85,11 @@ std::string tqsys_batch_text(const LaunchCommand& command, std::string_view opti
   for (const std::string& line :
        {std::string(" ECHO OFF     "), command.drive_text, command.directory_command, program_line,
         std::string{install_drive, ':'}, std::string("cd\\"), std::string("tqm")}) {
-    text += line;
+    // Nothing typed or read from a menu file may end a line or the file:
+    // a control byte (a line feed, a CR, the end-of-file mark, a tab) is
+    // written as a blank, so that the batch holds its seven lines and no
+    // other command.
+    for (const char c : line) text += static_cast<unsigned char>(c) < kFirstPrintable ? ' ' : c;
     text += '\n';
   }
   return text;

@@ -68,6 +68,10 @@ TEST(OptionsBox, OptionsFollowTheProgramAfterOneSpace) {
   const Case cases[] = {
       {"/R LETTER.TXT", "WP.EXE /R LETTER.TXT"},
       {std::string(80, 'o'), "WP.EXE " + std::string(76, 'o')},
+      // A second command line after Ctrl-J, or the end-of-file mark, would
+      // run without the exit password: they are blanks.
+      {"x\nD:\\BIN\\BASH", "WP.EXE x D:\\BIN\\BASH"},
+      {"a\x1a" "b\tc", "WP.EXE a b c"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.typed);

@@ -41,6 +41,14 @@ TEST(TqsysBatch, LineByLine) {
       {"C:\\WP.EXE", "", false, " ECHO OFF     \nC:\ncd\\\nWP.EXE\nC:\ncd\\\ntqm\n"},
       {"e:\\deep\\er\\Run.Bat", "", false,
        " ECHO OFF     \ne:\ncd\\deep\\er\ncall e:\\deep\\er\\Run.Bat\nC:\ncd\\\ntqm\n"},
+      // Control bytes in the options or the command add no line and end
+      // nothing: Ctrl-J, Ctrl-M, Ctrl-Z and Tab are blanks.
+      {"C:\\WP51\\WP.EXE", "x\nD:\\BIN\\BASH", false,
+       " ECHO OFF     \nC:\ncd\\WP51\nWP.EXE x D:\\BIN\\BASH\nC:\ncd\\\ntqm\n"},
+      {"C:\\WP51\\WP.EXE", "a\rb\x1a" "c\td", false,
+       " ECHO OFF     \nC:\ncd\\WP51\nWP.EXE a b c d\nC:\ncd\\\ntqm\n"},
+      {"C:\\A\rB\\X\nY.BAT", "", false,
+       " ECHO OFF     \nC:\ncd\\A B\ncall C:\\A B\\X Y.BAT\nC:\ncd\\\ntqm\n"},
   };
   for (const BatchCase& c : cases) {
     SCOPED_TRACE(c.command + " options '" + c.options + "'");

@@ -16,19 +16,32 @@ namespace {
 
 using platform::FileMode;
 
-// The file's bytes, from the first of the paths that opens.
+// The file's bytes, as far as its format can use them (`max_bytes`), from
+// the first of the paths that opens.
 std::optional<std::string> read_first(platform::Disk& disk,
                                       std::initializer_list<std::string_view> paths,
-                                      FileMode mode) {
+                                      FileMode mode, size_t max_bytes) {
   for (std::string_view path : paths)
-    if (auto bytes = disk.read_file(path, mode)) return std::move(bytes.value);
+    if (auto bytes = disk.read_file(path, mode, max_bytes)) return std::move(bytes.value);
+  return std::nullopt;
+}
+
+// A menu file's lines as far as its 25 entries can use them: a title and a
+// command line each, no line longer than a command and its CR.
+std::optional<std::string> read_menu_file(platform::Disk& disk,
+                                          std::initializer_list<std::string_view> paths) {
+  constexpr size_t kLines = 2 * formats::kMenuSlots;
+  constexpr size_t kLineBytes = formats::kCommandWidth + 1;
+  for (std::string_view path : paths)
+    if (auto bytes = disk.read_lines(path, FileMode::text, kLines, kLineBytes))
+      return std::move(bytes.value);
   return std::nullopt;
 }
 
 }  // namespace
 
 void MenuProgram::read_main_menu() {
-  const auto file = read_first(machine_->disk(), {"tqm.dat", "\\tqm.dat"}, FileMode::text);
+  const auto file = read_menu_file(machine_->disk(), {"tqm.dat", "\\tqm.dat"});
   if (!file) {
     // One blank entry at the first grid position, for the highlight to rest on.
     state_.table = formats::MenuTable{};
@@ -41,7 +54,7 @@ void MenuProgram::read_main_menu() {
 
 void MenuProgram::open_submenu_file(int slot) {
   const std::string name = "menu" + std::to_string(slot) + ".dat";
-  const auto file = read_first(machine_->disk(), {name}, FileMode::text);
+  const auto file = read_menu_file(machine_->disk(), {name});
   // A missing submenu file shows an empty submenu.
   state_.table = file ? formats::decode_menu_file(*file) : formats::MenuTable{};
 }
@@ -53,13 +66,15 @@ void MenuProgram::set_special_slot() {
 }
 
 void MenuProgram::read_config() {
-  const auto file = read_first(machine_->disk(), {"tqm.cfg"}, FileMode::binary);
+  const auto file = read_first(machine_->disk(), {"tqm.cfg"}, FileMode::binary,
+                               formats::kConfigFileSize);
   if (!file) end_program();
   state_.config = formats::decode_config(formats::as_bytes(*file));
 }
 
 bool MenuProgram::read_colors() {
-  const auto file = read_first(machine_->disk(), {"colors.inf", "\\colors.inf"}, FileMode::binary);
+  const auto file = read_first(machine_->disk(), {"colors.inf", "\\colors.inf"}, FileMode::binary,
+                               formats::kColorsFileSize);
   if (!file) return false;
   formats::decode_colors(formats::as_bytes(*file), state_.colors);
   return true;

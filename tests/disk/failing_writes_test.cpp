@@ -1,7 +1,10 @@
 // Writes that fail at each step in turn, through the failing host: a rewrite
 // keeps the old file whole, says so and leaves no temporary file; a file
-// written in place reports a close that loses its last bytes.
+// written in place reports a close that loses its last bytes. And files that
+// are not files, and readers that take no more than they can use.
 #include <gtest/gtest.h>
+
+#include <sys/stat.h>
 
 #include "disk_fixture.h"
 #include "platform/sim/failing_host_fs.h"
@@ -41,6 +44,36 @@ TEST_F(DiskTest, AFileWrittenInPlaceReportsAFailedClose) {
   ASSERT_TRUE(reading);
   host->fail_at(Step::close, 1);
   EXPECT_EQ(disk->close(reading.value), DosError::none) << "nothing written, nothing lost";
+}
+
+// A FIFO would block an open for ever, a link to /dev/zero feed a reader
+// without end: neither is a file.
+TEST_F(DiskTest, OnlyRegularFilesOpen) {
+  ASSERT_EQ(::mkfifo((c_ / "TQM.DAT").c_str(), 0600), 0);
+  fs::create_symlink("/dev/zero", c_ / "MENU1.DAT");
+  auto disk = make_disk();
+  for (const char* name : {"tqm.dat", "menu1.dat"}) {
+    SCOPED_TRACE(name);
+    EXPECT_EQ(disk->open(name, OpenMode::read, FileMode::text).error, DosError::access_denied);
+    EXPECT_EQ(disk->open(name, OpenMode::read_write, FileMode::text).error,
+              DosError::access_denied);
+    EXPECT_EQ(disk->read_file(name, FileMode::text).error, DosError::access_denied);
+  }
+}
+
+TEST_F(DiskTest, ReadersTakeNoMoreThanTheyCanUse) {
+  std::string long_lines;
+  for (int i = 0; i < 100; ++i) long_lines += std::string(200, static_cast<char>('a' + i % 26)) + "\r\n";
+  put_file(c_ / "TQM.DAT", long_lines);
+  auto disk = make_disk();
+  const auto lines = disk->read_lines("tqm.dat", FileMode::text, 50, 81);
+  ASSERT_TRUE(lines);
+  std::string expected;
+  for (int i = 0; i < 50; ++i) expected += std::string(81, static_cast<char>('a' + i % 26)) + "\n";
+  EXPECT_EQ(lines.value, expected);
+  const auto head = disk->read_file("tqm.dat", FileMode::binary, 49);
+  ASSERT_TRUE(head);
+  EXPECT_EQ(head.value, long_lines.substr(0, 49));
 }
 
 }  // namespace

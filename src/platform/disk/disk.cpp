@@ -2,6 +2,8 @@
 // the DOS names, and the whole-file helpers.
 #include "platform/disk/disk.h"
 
+#include <algorithm>
+
 #include "platform/disk/disk_impl.h"
 
 namespace tq::platform {
@@ -191,7 +193,8 @@ void Disk::restore_current_directories(std::string_view text) {
   }
 }
 
-DosResult<std::string> Disk::read_file(std::string_view path, FileMode file_mode) {
+DosResult<std::string> Disk::read_file(std::string_view path, FileMode file_mode,
+                                       size_t max_bytes) {
   DosResult<std::string> out;
   const auto handle = open(path, OpenMode::read, file_mode);
   if (!handle) {
@@ -199,14 +202,48 @@ DosResult<std::string> Disk::read_file(std::string_view path, FileMode file_mode
     return out;
   }
   std::vector<uint8_t> chunk(kWholeFileChunk);
-  for (;;) {
-    const auto got = read(handle.value, chunk);
+  while (out.value.size() < max_bytes) {
+    const size_t want = std::min(chunk.size(), max_bytes - out.value.size());
+    const auto got = read(handle.value, std::span(chunk).first(want));
     if (!got) {
       out.error = got.error;
       break;
     }
     if (got.value == 0) break;
     out.value.append(reinterpret_cast<const char*>(chunk.data()), got.value);
+  }
+  close(handle.value);
+  if (!out) out.value.clear();
+  return out;
+}
+
+DosResult<std::string> Disk::read_lines(std::string_view path, FileMode file_mode,
+                                        size_t max_lines, size_t max_line_bytes) {
+  DosResult<std::string> out;
+  const auto handle = open(path, OpenMode::read, file_mode);
+  if (!handle) {
+    out.error = handle.error;
+    return out;
+  }
+  std::vector<uint8_t> chunk(kWholeFileChunk);
+  size_t lines = 0, line_bytes = 0;
+  while (lines < max_lines) {
+    const auto got = read(handle.value, chunk);
+    if (!got) {
+      out.error = got.error;
+      break;
+    }
+    if (got.value == 0) break;
+    for (size_t i = 0; i < got.value && lines < max_lines; ++i) {
+      const char c = static_cast<char>(chunk[i]);
+      if (c == '\n') {
+        out.value += c;
+        ++lines;
+        line_bytes = 0;
+      } else if (line_bytes++ < max_line_bytes) {
+        out.value += c;
+      }
+    }
   }
   close(handle.value);
   if (!out) out.value.clear();

@@ -197,8 +197,17 @@ class Disk {
   // Whether a file or folder of that name is there.
   bool exists(std::string_view path);
 
-  // Whole-file helpers over the handle calls.
-  DosResult<std::string> read_file(std::string_view path, FileMode file_mode);
+  // Whole-file helpers over the handle calls. A reader takes no more than
+  // its format can use: at most `max_bytes` bytes are read.
+  DosResult<std::string> read_file(std::string_view path, FileMode file_mode,
+                                   size_t max_bytes = kWholeFileLimit);
+  // The first `max_lines` lines of a text file, each cut to at most
+  // `max_line_bytes` bytes before its line end: what a reader of lines can
+  // use of a file of any size.
+  DosResult<std::string> read_lines(std::string_view path, FileMode file_mode, size_t max_lines,
+                                    size_t max_line_bytes);
+  // More than any file of the system holds.
+  static constexpr size_t kWholeFileLimit = 1 << 20;
   DosError write_file(std::string_view path, std::string_view bytes, FileMode file_mode);
 
   // --- directory search (DOS 4Eh/4Fh) ---

@@ -173,6 +173,7 @@ DosResult<int> Disk::open(std::string_view path, OpenMode mode, FileMode file_mo
     OpenFile f;
     const HostError e = impl_->host->open(host_path, host_open_of(mode), f.fd);
     if (e == HostError::not_found) return DosError::file_not_found;
+    if (e == HostError::not_a_file) return DosError::access_denied;
     if (e != HostError::none)
       return writing ? write_error_of(e, DosError::access_denied) : DosError::access_denied;
     f.mode = mode;

@@ -209,14 +209,18 @@ HostError HostFs::free_space(const std::string& path, uint64_t& bytes) {
 
 HostError HostFs::open(const std::string& path, HostOpen how, int& fd) {
   const int flags = how == HostOpen::read ? O_RDONLY : how == HostOpen::write ? O_WRONLY : O_RDWR;
-  fd = ::open(path.c_str(), flags | O_CLOEXEC);
-  if (fd < 0) return last_error();
+  // Without blocking: a FIFO would wait for a writer for ever. Only a
+  // regular file is a file; a device or a FIFO is refused.
+  fd = ::open(path.c_str(), flags | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
+  if (fd < 0) return errno == ENXIO ? HostError::access_denied : last_error();
   struct stat st {};
-  if (fstat(fd, &st) == 0 && S_ISDIR(st.st_mode)) {
+  const bool known = fstat(fd, &st) == 0;
+  if (!known || !S_ISREG(st.st_mode)) {
     ::close(fd);
     fd = -1;
-    return HostError::is_directory;
+    return known && S_ISDIR(st.st_mode) ? HostError::is_directory : HostError::not_a_file;
   }
+  ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
   return HostError::none;
 }
 

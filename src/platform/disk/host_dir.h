@@ -23,6 +23,7 @@ enum class HostError {
   read_only,      // EROFS
   no_space,       // ENOSPC, EDQUOT
   is_directory,   // EISDIR
+  not_a_file,     // a device or a FIFO where a file was to be opened
   other           // anything else (EIO, EINVAL, ...)
 };
 
@@ -65,6 +66,8 @@ class HostFs {
   // With `replace` false, fails with `exists` when `to` is there, atomically.
   virtual HostError rename(const std::string& from, const std::string& to, bool replace);
 
+  // Opens a regular file only: a device or a FIFO is not_a_file, found out
+  // without blocking.
   virtual HostError open(const std::string& path, HostOpen how, int& fd);
   // A new file that must not exist yet; `permissions` are reduced by the umask.
   virtual HostError create_new(const std::string& path, uint32_t permissions, int& fd);

@@ -16,7 +16,10 @@ namespace tq::platform {
 class InputSink {
  public:
   virtual ~InputSink() = default;
-  virtual void key_pressed(Keystroke k) = 0;
+  // False when the keyboard buffer is full: the key was not taken, and a
+  // host that can keeps it to offer it again once the program has read
+  // (so that a pasted line arrives whole, in order).
+  virtual bool key_pressed(Keystroke k) = 0;
   // Relative motion in mickeys (8 a column, 16 a row).
   virtual void mouse_moved_by(int dx_mickeys, int dy_mickeys) = 0;
   // Absolute position of the pointer, 1-based cell.

@@ -12,8 +12,10 @@ constexpr size_t kBufferSize = 15;
 constexpr int64_t kForever = std::numeric_limits<int64_t>::max();
 }  // namespace
 
-void Keyboard::push(Keystroke k) {
-  if (buffer_.size() < kBufferSize) buffer_.push_back(k);
+bool Keyboard::push(Keystroke k) {
+  if (buffer_.size() >= kBufferSize) return false;
+  buffer_.push_back(k);
+  return true;
 }
 
 bool Keyboard::key_waiting() {

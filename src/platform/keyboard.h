@@ -16,8 +16,9 @@ class Keyboard {
   // The host must outlive the keyboard.
   explicit Keyboard(Host& host) : host_(&host) {}
 
-  // Called by the machine when the host delivers a key.
-  void push(Keystroke k);
+  // Called by the machine when the host delivers a key. False when the
+  // buffer is full and the key is not kept.
+  bool push(Keystroke k);
 
   // DOS function 0Bh: a character is ready (also the scan code half of an
   // extended key already half read).

@@ -52,9 +52,10 @@ void Machine::write_stderr(std::string_view text) {
   host_->stderr_text(text);
 }
 
-void Machine::key_pressed(Keystroke k) {
-  keyboard.push(k);
+bool Machine::key_pressed(Keystroke k) {
+  if (!keyboard.push(k)) return false;
   fresh_input_ = true;
+  return true;
 }
 
 void Machine::mouse_moved_by(int dx, int dy) {

@@ -63,7 +63,7 @@ class Machine : private InputSink {
   SharedState& state() { return *state_; }
 
  private:
-  void key_pressed(Keystroke k) override;
+  bool key_pressed(Keystroke k) override;
   void mouse_moved_by(int dx, int dy) override;
   void mouse_moved_to(int column, int row) override;
   void mouse_buttons_are(uint8_t mask) override;

@@ -138,6 +138,18 @@ TEST_P(Probe, AnEscapeSequenceSplitAcrossReadsWithinTheDelayIsOneKey) {
   expect_key(*t, "z", 'z', count, "no Escape, '[' or 'A' came before it");
 }
 
+// A pasted line is longer than the 15 keys of the keyboard buffer: the host
+// keeps the rest and hands it on as the program reads, all of it, in order.
+TEST_P(Probe, APastedLineArrivesWholeAndInOrder) {
+  auto t = start();
+  std::string line;
+  for (int i = 0; i < 76; ++i) line += static_cast<char>('A' + i % 26);
+  t->send(line);
+  EXPECT_TRUE(t->wait_for_row(kKeyRow, key_line(76, line.back()) + " ")) << t->dump();
+  int count = 76;
+  expect_key(*t, "z", 'z', count, "a key after the paste");
+}
+
 TEST_P(Probe, MouseReportsBecomeMickeysAndButtons) {
   auto t = start();
   int count = 0;

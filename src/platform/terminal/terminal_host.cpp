@@ -354,11 +354,17 @@ void TerminalHost::Impl::handle_signals() {
 }
 
 bool TerminalHost::Impl::deliver() {
-  const bool any = !events.empty();
-  for (const InputEvent& e : events) {
-    if (!sink) break;
+  if (!sink) {
+    events.clear();
+    return false;
+  }
+  // What the keyboard buffer cannot take yet waits here, in order, mouse
+  // reports after it included, until the program has read some keys.
+  size_t taken = 0;
+  for (; taken < events.size(); ++taken) {
+    const InputEvent& e = events[taken];
     if (const auto* k = std::get_if<Keystroke>(&e)) {
-      sink->key_pressed(*k);
+      if (!sink->key_pressed(*k)) break;
       continue;
     }
     if (!mouse_on) continue;
@@ -369,8 +375,8 @@ bool TerminalHost::Impl::deliver() {
       sink->mouse_wheel_turned(report.button == 0 ? -1 : 1);
     if (auto mask = buttons.apply(report)) sink->mouse_buttons_are(*mask);
   }
-  events.clear();
-  return any;
+  events.erase(events.begin(), events.begin() + static_cast<std::ptrdiff_t>(taken));
+  return taken > 0;
 }
 
 bool TerminalHost::Impl::read_input() {
@@ -406,6 +412,7 @@ void TerminalHost::Impl::terminal_gone() {
 
 void TerminalHost::Impl::poll_input() {
   if (state != State::active) return;
+  if (!events.empty()) deliver();
   pollfd fds[2] = {{signals->wake_fd(), POLLIN, 0}, {gone ? -1 : io->fd(), POLLIN, 0}};
   if (::poll(fds, 2, 0) > 0) {
     if (fds[0].revents & POLLIN) handle_signals();
@@ -420,7 +427,7 @@ void TerminalHost::Impl::wait(int64_t deadline_ms, WaitFor why) {
     handle_signals();
     draw();
   }
-  bool delivered = false;
+  bool delivered = state == State::active && !events.empty() && deliver();
   while (true) {
     const int64_t now = now_ms();
     const bool active = state == State::active;

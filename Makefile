@@ -2,6 +2,7 @@
 #   make run    an optimised build of the programs and tqm alone, in build-release/,
 #               then the demo
 #   make test   the sanitizer build of everything, in build/, then every test
+#   make fuzz   every fuzz target under libFuzzer, FUZZ_SECONDS (60) each
 BUILD ?= build
 RUN_BUILD ?= build-release
 JOBS  ?= $(shell nproc 2>/dev/null || echo 2)
@@ -12,7 +13,7 @@ BENCH_BUILD ?= build-bench
 BENCH_FLAGS ?= -DCMAKE_BUILD_TYPE=Release -DTQ_TESTS=OFF
 PREFIX ?= /usr/local
 
-.PHONY: all build test run programs install bench screenshots clean
+.PHONY: all build test run programs install bench screenshots fuzz clean
 
 all: build
 
@@ -47,5 +48,14 @@ screenshots: $(BUILD)/CMakeCache.txt
 bench: $(BENCH_BUILD)/CMakeCache.txt
 	cmake --build $(BENCH_BUILD) --target bench -j $(JOBS)
 
+# Every fuzz target under libFuzzer (a clang build of its own) for
+# FUZZ_SECONDS each; prints executions and findings per target.
+FUZZ_BUILD ?= build-fuzz
+FUZZ_SECONDS ?= 60
+fuzz:
+	cmake -S . -B $(FUZZ_BUILD) -DTQ_FUZZ=ON -DTQ_TESTS=OFF -DTQ_BENCH=OFF -DCMAKE_CXX_COMPILER=clang++
+	cmake --build $(FUZZ_BUILD) --target fuzz_targets -j $(JOBS)
+	fuzz/run_fuzz.sh $(FUZZ_BUILD) fuzz/corpus $(FUZZ_SECONDS)
+
 clean:
-	rm -rf $(BUILD) $(RUN_BUILD) $(BENCH_BUILD)
+	rm -rf $(BUILD) $(RUN_BUILD) $(BENCH_BUILD) $(FUZZ_BUILD)

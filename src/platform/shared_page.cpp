@@ -25,6 +25,9 @@ struct SharedPage::Layout {
   char view_drive = 'C';
   std::array<char, 1024> view_directories{};
   volatile int32_t ending_signal = 0;
+  static constexpr uint32_t kEndMagic = 0x31455154;  // "TQE1": the session ends
+  uint32_t end_magic = 0;
+  int32_t end_code = 0;
 };
 
 namespace {
@@ -77,30 +80,36 @@ SharedPage SharedPage::create() {
   const int fd = ::mkstemp(name.data());
   if (fd >= 0) {
     ::fcntl(fd, F_SETFD, FD_CLOEXEC);
+    // Best of all the file has no name: the children reach it through this
+    // process's descriptor, and nothing is left behind however this process
+    // ends (a signal, a size limit, a closed terminal). The name goes before
+    // anything can fail; without /proc it stays until this process removes
+    // it.
+    const std::string by_descriptor =
+        "/proc/" + std::to_string(::getpid()) + "/fd/" + std::to_string(fd);
+    const bool nameless =
+        ::access(by_descriptor.c_str(), R_OK | W_OK) == 0 && ::unlink(name.data()) == 0;
+    if (!nameless) remember_file(name.data());
     void* mem = MAP_FAILED;
     if (::ftruncate(fd, sizeof(Layout)) == 0)
       mem = ::mmap(nullptr, sizeof(Layout), PROT_READ | PROT_WRITE, MAP_SHARED, fd, 0);
     if (mem != MAP_FAILED) {
       page.layout_ = new (mem) Layout{};
       page.mapped_size_ = sizeof(Layout);
-      // Best of all the file has no name: the children reach it through
-      // this process's descriptor, and nothing is left behind however this
-      // process ends (a signal, a closed terminal). Without /proc the file
-      // keeps its name until this process removes it.
-      const std::string by_descriptor =
-          "/proc/" + std::to_string(::getpid()) + "/fd/" + std::to_string(fd);
-      if (::access(by_descriptor.c_str(), R_OK | W_OK) == 0 && ::unlink(name.data()) == 0) {
+      if (nameless) {
         page.fd_ = fd;
         page.name_ = by_descriptor;
       } else {
         ::close(fd);
         page.name_ = name.data();
         page.owner_ = true;
-        remember_file(page.name_);
       }
     } else {
       ::close(fd);
-      ::unlink(name.data());
+      if (!nameless) {
+        ::unlink(name.data());
+        forget_file(name.data());
+      }
     }
   }
   if (!page.layout_) {
@@ -189,6 +198,7 @@ SharedState& SharedPage::state() {
 void SharedPage::clear_left_view() {
   layout_->view_magic = 0;
   layout_->ending_signal = 0;
+  layout_->end_magic = 0;
 }
 
 void SharedPage::leave_view(const DosView& view) {
@@ -218,6 +228,16 @@ volatile int32_t* SharedPage::ending_signal_slot() {
 
 int SharedPage::ending_signal() const {
   return layout_->ending_signal;
+}
+
+void SharedPage::end_session(int exit_code) {
+  layout_->end_code = exit_code;
+  layout_->end_magic = Layout::kEndMagic;
+}
+
+std::optional<int> SharedPage::session_end() const {
+  if (layout_->end_magic != Layout::kEndMagic) return std::nullopt;
+  return layout_->end_code;
 }
 
 }  // namespace tq::platform

@@ -72,6 +72,11 @@ class SharedPage {
   // The slot is written from a signal handler; it lives as long as the page.
   volatile int32_t* ending_signal_slot();
   int ending_signal() const;
+  // A program of ours that cannot go on (no terminal for a full-screen
+  // program, input at its end) ends the session with an exit code: its
+  // parent ends with the same code. Cleared with the left view.
+  void end_session(int exit_code);
+  std::optional<int> session_end() const;
 
  private:
   struct Layout;

@@ -66,5 +66,6 @@ int main(int argc, char** argv) {
           if (a == "interrupt") ::kill(::getppid(), SIGINT);
         }
         return code;
-      });
+      },
+      tq::platform::runtime::ScreenNeed::optional);
 }

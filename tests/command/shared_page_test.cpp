@@ -2,7 +2,12 @@
 #include "platform/shared_page.h"
 
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <csignal>
 
 #include <cstdlib>
 #include <filesystem>
@@ -32,6 +37,32 @@ TEST(SharedPageTest, AFreshPageIsAPrivateFileHoldingABlankScreen) {
     EXPECT_EQ(moved.name(), name);
   }
   EXPECT_FALSE(fs::exists(name)) << "the creator removes the file";
+}
+
+// Under a file size limit the page cannot grow: the process falls back to a
+// private page, or dies of SIGXFSZ when it does not ignore it; either way
+// no file is left in the folder.
+TEST(SharedPageTest, ASizeLimitLeavesNoFileBehind) {
+  const fs::path folder = fs::temp_directory_path() / ("tqpage-" + std::to_string(::getpid()));
+  fs::create_directories(folder);
+  for (const bool ignore_size_signal : {false, true}) {
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+      ::setenv("XDG_RUNTIME_DIR", folder.c_str(), 1);
+      if (ignore_size_signal) ::signal(SIGXFSZ, SIG_IGN);
+      const rlimit none{0, 0};
+      ::setrlimit(RLIMIT_FSIZE, &none);
+      const auto page = SharedPage::create();
+      ::_exit(page.is_shared() ? 1 : 0);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+    if (ignore_size_signal) {
+      EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "a private page";
+    }
+    EXPECT_TRUE(fs::is_empty(folder)) << "ignoring SIGXFSZ: " << ignore_size_signal;
+  }
+  fs::remove_all(folder);
 }
 
 TEST(SharedPageTest, AChildOpensTheSameMemoryAndLeavesItsViewThere) {

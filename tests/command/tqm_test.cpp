@@ -155,6 +155,29 @@ TEST_F(TqmTest, RunsTheTqmBatOfAnotherDriveWhenCHasNone) {
   EXPECT_NE(run.out.find("loader of D:\nD:\\\n"), std::string::npos) << run.out;
 }
 
+// Without a terminal the menu cannot show itself: tqm says so and ends,
+// and never runs an earlier choice or loops.
+TEST_F(TqmTest, WithoutATerminalTheMenuSaysSoAndTheSessionEnds) {
+  put("TQM.BAT", "ECHO OFF\r\nC:\r\nCD\\TQMENU\r\ntqmenu.exe\r\ntqsys.bat\r\n");
+  for (const char* name : {"TQMENU.EXE", "TQM.CFG", "COLORS.INF", "TQPASS.DAT"}) {
+    fs::create_directories(c() / "TQMENU");
+    fs::copy_file(fs::path(TQ_DIST) / name, c() / "TQMENU" / name);
+  }
+  put("TQMENU/TQSYS.BAT", "ECHO an earlier choice runs again\r\n");
+  const auto run = tqm({}, fs::path(folder.path()));
+  EXPECT_EQ(run.code, 1);
+  EXPECT_NE(run.err.find("TQMENU.EXE needs a terminal"), std::string::npos) << run.err;
+  EXPECT_EQ(run.out.find("earlier choice"), std::string::npos) << run.out;
+}
+
+// Standard input at its end while a key is awaited ends the session.
+TEST_F(TqmTest, InputAtItsEndEndsTheSession) {
+  put("TQMENU/.keep", "");
+  const auto run = tqm({"--run", "PAUSE"}, c());
+  EXPECT_EQ(run.code, 1);
+  EXPECT_NE(run.err.find("standard input has ended"), std::string::npos) << run.err;
+}
+
 TEST_F(TqmTest, SaysHowToInstallWithoutATqmBat) {
   const auto run = tqm({}, fs::path(folder.path()));
   EXPECT_EQ(run.code, 1);

@@ -32,14 +32,18 @@ run() {
       </dev/null >"$root/out" 2>"$root/err"
 }
 
-check "run --demo"
+# Without a terminal the menu says it needs one and ends the session with
+# 1; the demo is laid out all the same.
+check "! run --demo"
+check "grep -q 'needs a terminal' '$root/err'"
 check "[ -f '$home/.local/share/tqmenu/demo/C/TQMENU/TQMENU.EXE' ]"
 check "[ -f '$home/.local/share/tqmenu/demo/C/TQM.BAT' ]"
 check "cmp -s '$prefix/lib/tqmenu/TQMENU.EXE' '$home/.local/share/tqmenu/demo/C/TQMENU/TQMENU.EXE'"
 check "! grep -q 'cannot find' '$root/err'"
 
 if [ -f "$prefix/lib/tqmenu/SETUP.EXE" ]; then
-  check "run --setup"
+  check "! run --setup"
+  check "grep -q 'needs a terminal' '$root/err'"
   check "! grep -q 'cannot find\|no SETUP.EXE' '$root/err'"
 fi
 

@@ -253,6 +253,7 @@ ExecResult HostExec::spawn(const std::string& host_path, const std::string& dos_
   // A program of ours ended by a signal: the session ends with it, here too
   // (the terminal host's handler gives the terminal back on the way).
   if (const int sig = page_->ending_signal()) ::raise(sig);
+  if (const auto code = page_->session_end()) throw ProgramExit{*code};
   if (hooks_.after_child) hooks_.after_child();
 
   if (const auto view = page_->left_view()) {

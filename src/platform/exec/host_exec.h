@@ -20,7 +20,9 @@
 //   until the child has ended, as a shell does (unless a handler of ours is
 //   in place, which tells the terminal's Ctrl-C from a kill itself).
 // A child of ours that ends by a signal ends this process too, by the
-// signal it left in the shared page: a session of ours ends as a whole.
+// signal it left in the shared page: a session of ours ends as a whole. One
+// that ends the session with an exit code (SharedPage::end_session) makes
+// run() throw ProgramExit with that code.
 // A child of ours leaves its current drive and directories in the shared
 // page as it ends; the loader takes them over, because on DOS they belong to
 // the system rather than to one program.

@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
@@ -20,6 +21,9 @@
 namespace tq::platform::runtime {
 
 namespace {
+
+// The exit code of a program that cannot run or go on.
+constexpr int kCannotRun = 1;
 
 void write_stdout(std::string_view text) {
   std::fwrite(text.data(), 1, text.size(), stdout);
@@ -75,6 +79,9 @@ std::unique_ptr<terminal::TerminalHost> start_terminal(SharedState& state,
 
 int run_dos_session(int argc, char** argv, const SessionOptions& options,
                     const SessionProgram& program) {
+  // A size limit makes a write fail, to be reported, rather than end the
+  // program half-way.
+  ::signal(SIGXFSZ, SIG_IGN);
   SharedPage page = options.fresh_machine ? SharedPage::create() : SharedPage::from_environment();
   Disk disk(drive_map_from_environment());
   for (const char letter : write_protected_from_environment()) disk.write_protect(letter);
@@ -88,6 +95,12 @@ int run_dos_session(int argc, char** argv, const SessionOptions& options,
   // Should this program end by a signal, its parent of ours ends with it.
   terminal::TerminalHost::set_session_slot(page.ending_signal_slot());
   auto terminal = start_terminal(page.state(), options);
+  if (!terminal && options.needs_terminal) {
+    std::fprintf(stderr, "%s needs a terminal to show its screen on; standard output is none.\n",
+                 options.program_name.c_str());
+    page.end_session(kCannotRun);
+    return kCannotRun;
+  }
   HeadlessHost headless;
   Host& host = terminal ? static_cast<Host&>(*terminal) : static_cast<Host&>(headless);
   Machine machine(host, page.state());
@@ -127,11 +140,14 @@ int run_dos_session(int argc, char** argv, const SessionOptions& options,
   } catch (const ProgramExit& e) {
     code = e.code;
   } catch (const InputEnded&) {
-    code = 0;
+    // Nothing can come any more: the session ends rather than run on.
+    failure = "standard input has ended";
+    code = kCannotRun;
   } catch (const std::exception& e) {
     failure = e.what();
     code = 1;
   }
+  if (failure) page.end_session(code);
   if (!options.fresh_machine)
     page.leave_view(
         {static_cast<char>('A' + disk.current_drive()), disk.current_directories_text()});
@@ -141,8 +157,9 @@ int run_dos_session(int argc, char** argv, const SessionOptions& options,
   return code;
 }
 
-int run_dos_program(int argc, char** argv, const DosProgram& program) {
+int run_dos_program(int argc, char** argv, const DosProgram& program, ScreenNeed need) {
   SessionOptions options;
+  options.needs_terminal = need == ScreenNeed::full_screen;
   if (argc > 0 && argv[0]) {
     const std::string_view arg0(argv[0]);
     options.program_name = std::string(arg0.substr(arg0.find_last_of('/') + 1));

@@ -16,6 +16,8 @@
 // DosSession::take_console), and the program's screen is repainted after.
 // The program's argument list starts with its own DOS path (see
 // own_dos_path); its exit code (also one thrown as ProgramExit) is returned.
+// Standard input at its end while a program waits for a key ends it, and
+// the whole session, with a line on standard error and exit code 1.
 // As the program ends, the current drive and directories it leaves go back
 // to the parent through the shared page.
 #pragma once
@@ -32,7 +34,14 @@ namespace tq::platform::runtime {
 
 using DosProgram = std::function<int(Machine&, const std::vector<std::string>& args)>;
 
-int run_dos_program(int argc, char** argv, const DosProgram& program);
+// A full-screen program cannot run without a terminal: started with a
+// standard output that is none, it says so on standard error and ends the
+// session with exit code 1 (its parent of ours ends with it). Only a
+// program that can work without the screen runs headless.
+enum class ScreenNeed { full_screen, optional };
+
+int run_dos_program(int argc, char** argv, const DosProgram& program,
+                    ScreenNeed need = ScreenNeed::full_screen);
 
 // --- for tqm, which starts a session rather than joining one ---
 
@@ -48,6 +57,8 @@ struct SessionOptions {
   // typed at the host's prompt, whose full-screen programs take the
   // alternate screen each while they run.
   bool console_on_user_screen = false;
+  // Without a terminal the program does not run (see ScreenNeed).
+  bool needs_terminal = false;
 };
 
 // What a session's program gets besides the machine.

@@ -57,15 +57,16 @@ bool is_bios_keystroke(Keystroke k) {
 
 bool is_sound_report(const MouseReport& r) {
   using Action = MouseReport::Action;
-  if (r.column < 1 || r.row < 1 || r.button > 2) return false;
+  if (r.column < 1 || r.row < 1) return false;
   switch (r.action) {
     case Action::press:
     case Action::release:
-      return true;
+      return r.button <= 2;
     case Action::release_all:
     case Action::motion:
-    case Action::wheel:
       return r.button == 0;
+    case Action::wheel:
+      return r.button <= 3;  // away, towards, and the two sideways turns
   }
   return false;
 }

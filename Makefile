@@ -46,6 +46,7 @@ screenshots: $(BUILD)/CMakeCache.txt
 	cmake --build $(BUILD) --target screenshots_png -j $(JOBS)
 
 bench: $(BENCH_BUILD)/CMakeCache.txt
+	cmake --build $(BENCH_BUILD) -j $(JOBS)
 	cmake --build $(BENCH_BUILD) --target bench -j $(JOBS)
 
 # Every fuzz target under libFuzzer (a clang build of its own) for

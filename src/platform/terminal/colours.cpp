@@ -47,19 +47,20 @@ namespace {
 // the terminals without colours do not all know the fields' own off codes.
 void append_mono_sgr(std::string& out, const std::optional<Pen>& from, const Pen& to) {
   const MonoStyle want = mono_style(to);
-  const std::optional<MonoStyle> had = from ? std::optional(mono_style(*from)) : std::nullopt;
-  if (had && *had == want) return;
-  const bool reset = !had || (had->reverse && !want.reverse) || (had->bold && !want.bold) ||
-                     (had->underline && !want.underline) || (had->blink && !want.blink);
+  const bool known = from.has_value();  // what the terminal shows now
+  const MonoStyle had = known ? mono_style(*from) : MonoStyle{};
+  if (known && had == want) return;
+  const bool reset = !known || (had.reverse && !want.reverse) || (had.bold && !want.bold) ||
+                     (had.underline && !want.underline) || (had.blink && !want.blink);
   SgrWriter sgr(out);
   if (reset) sgr.add(0);
   auto on = [&](bool now, bool before, int code) {
     if (now && (reset || !before)) sgr.add(code);
   };
-  on(want.bold, had && had->bold, 1);
-  on(want.underline, had && had->underline, 4);
-  on(want.blink, had && had->blink, 5);
-  on(want.reverse, had && had->reverse, 7);
+  on(want.bold, had.bold, 1);
+  on(want.underline, had.underline, 4);
+  on(want.blink, had.blink, 5);
+  on(want.reverse, had.reverse, 7);
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 
 #include "formats/color_set.h"
 #include "formats/menu_config.h"
+#include "browse/browse_program.h"
 #include "formats/password_file.h"
 #include "menu/menu_program.h"
 #include "setup/setup_program.h"
@@ -70,6 +71,18 @@ void run_setup(SimDiskRig& rig) {
   rig.run([&] { setup::run_setup_program(rig.machine, "C:\\TQMENU\\SETUP.EXE"); });
 }
 
+// The browser as setup's F1 opens it: over setup's screen, in the
+// installation directory, with a few programs beside the system's own.
+void run_browser(SimDiskRig& rig) {
+  lay_out(rig);
+  for (const char* file : {"TQMENU/NOTES.BAT", "TQMENU/CALC.EXE", "TQMENU/EDIT.COM"})
+    rig.put_file(file, "");
+  rig.disk.make_directory("\\TQMENU\\TOOLS");
+  rig.run([&] { setup::run_setup_program(rig.machine, "C:\\TQMENU\\SETUP.EXE"); });
+  rig.host.keys({"Down", "Down"});
+  rig.run([&] { browse::run_browse_program(rig.machine); });
+}
+
 const Scene kScenes[] = {
     {"menu", "The main menu", run_menu},
     {"submenu", "A submenu",
@@ -91,6 +104,7 @@ const Scene kScenes[] = {
        rig.host.type("M");
        run_setup(rig);
      }},
+    {"browser", "The directory browser (F1 in a path field)", run_browser},
 };
 
 }  // namespace

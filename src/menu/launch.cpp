@@ -3,7 +3,7 @@
 // menu program has ended; a command marked with a vertical bar is run
 // directly while the menu program waits.
 #include <cctype>
-#include <sstream>
+#include <algorithm>
 #include <vector>
 
 #include "menu/menu_program.h"
@@ -26,8 +26,12 @@ constexpr int kLowToneMs = 200;
 // The command options as the argument list of a direct run.
 std::vector<std::string> split_arguments(std::string_view options) {
   std::vector<std::string> args;
-  std::istringstream in{std::string(options)};
-  for (std::string word; in >> word;) args.push_back(word);
+  constexpr std::string_view kBlanks = " \t\n\v\f\r";
+  for (size_t at = options.find_first_not_of(kBlanks); at != std::string_view::npos;) {
+    const size_t end = std::min(options.find_first_of(kBlanks, at), options.size());
+    args.emplace_back(options.substr(at, end - at));
+    at = options.find_first_not_of(kBlanks, end);
+  }
   return args;
 }
 

@@ -30,6 +30,24 @@ TEST_F(DiskTest, ARewriteFailingAtAnyStepKeepsTheOldFile) {
   }
 }
 
+// A menu or settings file is on the device before it takes its place; the
+// files that only hand a choice to the next program are not waited for.
+TEST_F(DiskTest, OnlyFilesThatAreKeptAreFlushedToTheDevice) {
+  const struct {
+    const char* name;
+    int flushes;
+  } cases[] = {{"tqm.dat", 1}, {"menu3.dat", 1}, {"tqm.cfg", 1}, {"tqsys.bat", 0},
+               {"tqdos.inf", 0}, {"\\tqsys.bat", 0}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto host = std::make_shared<FailingHostFs>();
+    auto disk = make_disk(host);
+    host->count_only();
+    ASSERT_EQ(disk->write_file(c.name, "text\n", FileMode::text), DosError::none);
+    EXPECT_EQ(host->calls(Step::sync), c.flushes);
+  }
+}
+
 TEST_F(DiskTest, AFileWrittenInPlaceReportsAFailedClose) {
   put_file(c_ / "LOG.TXT", "abc");
   auto host = std::make_shared<FailingHostFs>();

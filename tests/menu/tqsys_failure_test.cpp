@@ -1,6 +1,6 @@
 // tqsys.bat that cannot be written: at every step of the write in turn (a
-// full disk at a write, a device error at the flush or the close, a refused
-// rename) the choice made before never runs, the failure is told with the
+// full disk at a write, a device error at the close, a refused rename; a
+// hand-off file is not flushed to the device) the choice made before never runs, the failure is told with the
 // low tone, no temporary file is left, and F10 still leaves.
 #include <gtest/gtest.h>
 
@@ -21,7 +21,7 @@ struct Way {
 
 TEST(TqsysFailure, EveryFailedStepIsToldAndLeavesNoEarlierChoice) {
   const Way ways[] = {{"a launch", {"Enter"}}, {"F10", {"F10"}}};
-  const Step steps[] = {Step::write, Step::sync, Step::close, Step::rename};
+  const Step steps[] = {Step::write, Step::close, Step::rename};
   for (const Way& way : ways) {
     // How many calls of each step one good run makes.
     MenuRig counted;

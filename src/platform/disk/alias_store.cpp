@@ -13,7 +13,6 @@ constexpr std::string_view kHeader = "tqmenu aliases 1\n";
 constexpr const char* kLockName = "lock";
 constexpr std::string_view kTempPrefix = ".tmp.";
 constexpr uint32_t kTablePermissions = 0600;  // the names of the user's files
-constexpr size_t kReadChunk = 65536;
 
 // FNV-1a: a table's file name from its folder's path, which may be longer
 // than a file name can be. The folder is in the table too, so a clash is
@@ -88,20 +87,8 @@ std::string AliasStore::table_path(const std::string& host_folder) const {
 
 KeptAliases AliasStore::read_table(const std::string& host_folder) const {
   if (folder_.empty()) return {};
-  int fd = -1;
-  if (host_.open(table_path(host_folder), HostOpen::read, fd) != HostError::none) return {};
   std::string bytes;
-  std::vector<uint8_t> chunk(kReadChunk);
-  for (;;) {
-    size_t got = 0;
-    if (host_.read(fd, chunk, got) != HostError::none) {
-      bytes.clear();  // a table read halfway is no table
-      break;
-    }
-    if (got == 0) break;
-    bytes.append(reinterpret_cast<const char*>(chunk.data()), got);
-  }
-  host_.close(fd);
+  if (host_.read_whole(table_path(host_folder), bytes) != HostError::none) return {};
   return decode(bytes, host_folder);
 }
 

@@ -23,6 +23,11 @@ constexpr std::string_view kProgramExtensions[] = {"EXE", "COM"};
 // The menu's passwords: its owner's alone, wherever a copy is made.
 constexpr std::string_view kOwnerOnlyNames[] = {"TQPASS.DAT"};
 constexpr uint32_t kOwnerOnlyPermissions = 0600;
+// The files that pass a choice from one program to the next, rewritten at
+// every hand-off and read back at once: they are replaced as atomically as
+// any, but not pushed to the storage device first, a wait at every program
+// start that guards nothing (after a crash the next start writes them anew).
+constexpr std::string_view kHandOffNames[] = {"TQSYS.BAT", "TQDOS.INF"};
 constexpr int kTempNameTries = 100;
 
 HostOpen host_open_of(OpenMode mode) {
@@ -75,6 +80,11 @@ uint32_t created_permissions(std::string_view dos_name, std::optional<uint32_t> 
   return mode;
 }
 
+bool is_hand_off_name(std::string_view dos_name) {
+  return std::find(std::begin(kHandOffNames), std::end(kHandOffNames), dos_name) !=
+         std::end(kHandOffNames);
+}
+
 template <typename T>
 DosResult<T> failed(DosError error) {
   DosResult<T> out;
@@ -103,12 +113,13 @@ DosError Disk::Impl::finish_file(OpenFile& f) {
   }
   DosError error = f.failure;
   if (error == DosError::none && f.permissions) host->set_permissions(f.fd, *f.permissions);
-  if (error == DosError::none && host->sync(f.fd) != HostError::none) error = DosError::write_fault;
+  if (error == DosError::none && f.durable && host->sync(f.fd) != HostError::none)
+    error = DosError::write_fault;
   if (host->close(f.fd) != HostError::none && error == DosError::none)
     error = DosError::write_fault;
   if (error == DosError::none) {
     error = write_error_of(host->rename(f.temp_path, f.final_path, true), DosError::access_denied);
-    if (error == DosError::none) host->sync_folder(f.folder);
+    if (error == DosError::none && f.durable) host->sync_folder(f.folder);
   }
   if (error != DosError::none) host->remove_file(f.temp_path);
   return error;
@@ -219,6 +230,7 @@ DosResult<int> Disk::create(std::string_view path, FileMode file_mode) {
     // Made for the owner alone and opened up at the close, so that nobody
     // reads a password file while it is being written.
     f.permissions = created_permissions(at.name, old_permissions, impl_->host->umask_bits());
+    f.durable = !is_hand_off_name(at.name);
     f.mode = OpenMode::read_write;
     f.file_mode = file_mode;
     f.drive = resolved.value.drive;

@@ -49,6 +49,7 @@ struct OpenFile {
   // the rewrite, or a new file's (a program's with its execute bits).
   std::optional<uint32_t> permissions;
   DosError failure = DosError::none;    // a write failed: close discards the new text
+  bool durable = true;                  // on the storage device before it takes its place
   // Text-mode reading: bytes taken from the host and not yet handed out.
   std::vector<uint8_t> ahead;
   size_t ahead_at = 0;

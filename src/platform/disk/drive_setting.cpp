@@ -1,8 +1,6 @@
 #include "platform/disk/drive_setting.h"
 
 #include <cstdlib>
-#include <fstream>
-#include <sstream>
 
 #include "platform/disk/host_dir.h"
 
@@ -168,10 +166,9 @@ DriveSetting find_drive_setting(const DriveEnvironment& environment) {
   const std::string file = drive_file_path(environment.xdg_config_home, environment.home);
   HostStat st;
   if (!file.empty() && host.stat(file, st) == HostError::none) {
-    std::ifstream in(file, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    if (in && !st.is_directory) return read_drive_setting(text.str(), DriveSyntax::file, file, host);
+    std::string text;
+    if (!st.is_directory && host.read_whole(file, text) == HostError::none)
+      return read_drive_setting(text, DriveSyntax::file, file, host);
     problems.push_back(file + ": cannot be read; drive C: is the default folder");
   }
 

@@ -284,6 +284,24 @@ HostError HostFs::close(int fd) {
   return check(::close(fd));
 }
 
+HostError HostFs::read_whole(const std::string& path, std::string& bytes) {
+  bytes.clear();
+  int fd = -1;
+  if (const HostError e = open(path, HostOpen::read, fd); e != HostError::none) return e;
+  std::vector<uint8_t> chunk(65536);
+  for (;;) {
+    size_t got = 0;
+    if (const HostError e = read(fd, chunk, got); e != HostError::none) {
+      bytes.clear();  // a file read halfway is no file
+      close(fd);
+      return e;
+    }
+    if (got == 0) break;
+    bytes.append(reinterpret_cast<const char*>(chunk.data()), got);
+  }
+  return close(fd);
+}
+
 HostError HostFs::lock(const std::string& path, int& fd) {
   fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
   if (fd < 0) return last_error();

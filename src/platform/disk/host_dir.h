@@ -83,6 +83,9 @@ class HostFs {
   // Flushes a folder's entries, so a rename in it lasts.
   virtual HostError sync_folder(const std::string& folder);
   virtual HostError close(int fd);
+  // The whole of a small file, through open, read and close (so that a
+  // failing host fails it too); nothing when any of them fails.
+  HostError read_whole(const std::string& path, std::string& bytes);
   // Opens (making it when missing) the file at `path` and waits until this
   // process alone holds its lock; closing `fd` lets it go. Between processes
   // of ours, the lock keeps a read-change-write of a shared file whole.

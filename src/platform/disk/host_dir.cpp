@@ -56,8 +56,8 @@ HostError check(int result) {
   return result < 0 ? last_error() : HostError::none;
 }
 
-// Who this process is, for the write bit that applies to it; taken once for
-// a whole folder's entries.
+// Who this process is, for the write bit that applies to it; taken once,
+// as our programs never change who they run as.
 struct Credentials {
   uid_t uid = geteuid();
   gid_t gid = getegid();
@@ -79,6 +79,11 @@ struct Credentials {
     return (st.st_mode & S_IWOTH) != 0;
   }
 };
+
+const Credentials& credentials() {
+  static const Credentials who;
+  return who;
+}
 
 void set_dos_time(time_t when, HostStat& out) {
   struct tm local {};
@@ -130,7 +135,7 @@ HostError HostFs::list(const std::string& folder, std::vector<std::string>& name
 HostError HostFs::stat(const std::string& path, HostStat& out) {
   struct stat st {};
   if (::stat(path.c_str(), &st) < 0) return last_error();
-  fill_stat(st, Credentials{}, out);
+  fill_stat(st, credentials(), out);
   return HostError::none;
 }
 
@@ -143,7 +148,7 @@ void HostFs::stat_entries(const std::string& folder, const std::vector<std::stri
     errors.assign(names.size(), last_error());
     return;
   }
-  const Credentials who;
+  const Credentials& who = credentials();
   const auto look_at = [&](size_t first, size_t end) {
     for (size_t k = first; k < end; ++k) {
       struct stat st {};

@@ -33,12 +33,12 @@ void TerminalIo::enter_raw() {
   raw.c_cflag |= CS8;
   raw.c_cc[VMIN] = 0;
   raw.c_cc[VTIME] = 0;
-  while (::tcsetattr(fd_, TCSADRAIN, &raw) != 0 && errno == EINTR) {
+  while (::tcsetattr(fd_, TCSANOW, &raw) != 0 && errno == EINTR) {
   }
 }
 
 void TerminalIo::restore_normal() {
-  while (::tcsetattr(fd_, TCSADRAIN, &normal_) != 0 && errno == EINTR) {
+  while (::tcsetattr(fd_, TCSANOW, &normal_) != 0 && errno == EINTR) {
   }
 }
 

@@ -467,6 +467,22 @@ TEST_P(Probe, ASmallTerminalGetsAMessageUntilItGrows) {
   EXPECT_TRUE(t->wait_for_row(1, "This terminal is 79 x 25.")) << t->dump();
 }
 
+// What is typed or clicked while the message hides the screen would act on
+// a screen the user cannot see: it is dropped, not kept for later.
+TEST_P(Probe, KeysAndMouseWhileTheMessageShowsAreDropped) {
+  auto t = start();
+  t->resize(60, 20);
+  ASSERT_TRUE(t->wait_for_row(1, "This terminal is 60 x 20.")) << t->dump();
+  t->send("a\x1b[B\x1b[<0;5;5M");  // a key, Down, a press at (5,5)
+  t->resize(70, 20);
+  ASSERT_TRUE(t->wait_for_row(1, "This terminal is 70 x 20.")) << t->dump();
+  t->resize(80, 25);
+  ASSERT_TRUE(t->wait_for_row(kReadyRow, "READY")) << t->dump();
+  EXPECT_EQ(screen_differences(t->screen(), probe_image()), "") << "no key, no motion, no button";
+  int count = 0;
+  expect_key(*t, "b", 'b', count, "the first key after the screen came back is the first read");
+}
+
 TEST_P(Probe, OurChildProgramTakesOverAndTheParentRepaintsWhatItLeft) {
   auto t = start();
   int count = 0;

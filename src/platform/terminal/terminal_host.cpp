@@ -108,6 +108,11 @@ struct TerminalHost::Impl {
   bool read_input();
   bool expire_escape();
   bool deliver();
+  // The program's mouse buttons up, the reports' own memory of them gone.
+  void release_buttons();
+  // Keys and clicks while the message hides the screen would act on what
+  // the user cannot see: the events decoded after the first `kept` go.
+  void drop_while_hidden(size_t kept);
   void terminal_gone();
   void poll_input();
   void wait(int64_t deadline_ms, WaitFor why);
@@ -203,8 +208,7 @@ void TerminalHost::Impl::take_over(Entry entry) {
   setup += caps.renderer.glyphs.enable_line_drawing;
   write(setup);
   decoder = KeyDecoder(caps.keys);
-  if (buttons.mask() != 0 && sink) sink->mouse_buttons_are(0);
-  buttons.clear();
+  release_buttons();
   message_shown = false;
   mouse_to_enable = mouse_on && !console();
   signals->take_events();  // whatever they asked for, this repaint does
@@ -317,7 +321,12 @@ void TerminalHost::Impl::draw() {
   // A terminal that does not tell its size (0 x 0) is taken to fit.
   const bool size_known = size.columns > 0 && size.rows > 0;
   if (size_known && (size.columns < kScreenColumns || size.rows < kFewestRows)) {
-    if (!message_shown) write(renderer.message(too_small_text(size)));
+    if (!message_shown) {
+      write(renderer.message(too_small_text(size)));
+      // A button held as the screen went is let go: its release comes while
+      // the message shows, and that input is dropped.
+      release_buttons();
+    }
     message_shown = true;
     return;
   }
@@ -353,11 +362,22 @@ void TerminalHost::Impl::handle_signals() {
   }
 }
 
+void TerminalHost::Impl::release_buttons() {
+  if (buttons.mask() != 0 && sink) sink->mouse_buttons_are(0);
+  buttons.clear();
+}
+
+void TerminalHost::Impl::drop_while_hidden(size_t kept) {
+  if (message_shown) events.erase(events.begin() + static_cast<std::ptrdiff_t>(kept), events.end());
+}
+
 bool TerminalHost::Impl::deliver() {
   if (!sink) {
     events.clear();
     return false;
   }
+  // Input that came before the screen went waits until it is back.
+  if (message_shown) return false;
   // What the keyboard buffer cannot take yet waits here, in order, mouse
   // reports after it included, until the program has read some keys.
   size_t taken = 0;
@@ -390,7 +410,9 @@ bool TerminalHost::Impl::read_input() {
     }
     if (n == 0) break;
     any = true;
+    const size_t kept = events.size();
     decoder.feed(std::string_view(buffer, static_cast<size_t>(n)), events);
+    drop_while_hidden(kept);
     if (static_cast<size_t>(n) < sizeof buffer) break;
   }
   if (any && decoder.pending()) escape_deadline = now_ms() + escape_delay;
@@ -398,7 +420,9 @@ bool TerminalHost::Impl::read_input() {
 }
 
 bool TerminalHost::Impl::expire_escape() {
+  const size_t kept = events.size();
   decoder.expire(events);
+  drop_while_hidden(kept);
   return deliver();
 }
 
@@ -415,8 +439,10 @@ void TerminalHost::Impl::poll_input() {
   if (!events.empty()) deliver();
   pollfd fds[2] = {{signals->wake_fd(), POLLIN, 0}, {gone ? -1 : io->fd(), POLLIN, 0}};
   if (::poll(fds, 2, 0) > 0) {
-    if (fds[0].revents & POLLIN) handle_signals();
+    // Input first: what came while the message showed is dropped before a
+    // resize brings the screen back.
     if (fds[1].revents & POLLIN) read_input();
+    if (fds[0].revents & POLLIN) handle_signals();
     if (fds[1].revents & (POLLHUP | POLLERR | POLLNVAL)) terminal_gone();
   }
   if (state == State::active && decoder.pending() && now_ms() >= escape_deadline) expire_escape();
@@ -444,8 +470,8 @@ void TerminalHost::Impl::wait(int64_t deadline_ms, WaitFor why) {
       if (errno == EINTR) continue;
       return;
     }
-    if (fds[0].revents & POLLIN) handle_signals();
     if (fds[1].revents & POLLIN) delivered |= read_input();
+    if (fds[0].revents & POLLIN) handle_signals();
     if (fds[1].revents & (POLLHUP | POLLERR | POLLNVAL)) terminal_gone();
   }
 }

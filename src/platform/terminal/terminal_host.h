@@ -12,7 +12,8 @@
 // session: see set_child and set_session_slot.
 //
 // A terminal of 80 x 24 shows the screen's rows 1 to 24 (the 25th holds only
-// frames and textures); a smaller one gets a plain message until it grows.
+// frames and textures); a smaller one gets a plain message until it grows,
+// and what is typed or clicked meanwhile is dropped.
 // In a locale that is not UTF-8 nothing above 7Fh is written (see glyphs.h);
 // on a terminal without colours the attributes become reverse, bold and
 // underline (see colours.h).

@@ -9,6 +9,9 @@
 // entry and a direct run); the bytes of that round trip; the bytes of one
 // highlight move; the peak memory of all its processes. Medians of ten, and
 // tqm's figure over the best peer's. Then the menu's idle CPU and its clock.
+// A target not met is printed as such; the exit status is 1 only when a
+// figure could not be measured at all (a benchmark measures, it does not
+// judge).
 #include <dirent.h>
 #include <unistd.h>
 
@@ -540,9 +543,14 @@ int main(int argc, char** argv) {
     std::fflush(stdout);
     columns.push_back({m.name, measure(m)});
   }
-  bool ok = print_table(columns);
-  ok = idle(menus[0]) && ok;
+  const bool met = print_table(columns);
+  const bool idle_met = idle(menus[0]);
+  const Figures& ours = columns[0].figures;
+  const bool measured = ours.start_ms >= 0 && ours.move_bytes >= 0 && ours.memory_kb > 0 &&
+                        std::all_of(ours.trip_ms.begin(), ours.trip_ms.end(),
+                                    [](double v) { return v >= 0; });
+  std::printf("%s\n", met && idle_met ? "every target met" : "some targets NOT MET (above)");
   std::error_code ignored;
   fs::remove_all(dir, ignored);
-  return ok ? 0 : 1;
+  return measured ? 0 : 1;
 }

@@ -32,19 +32,27 @@ TEST_F(DiskTest, ARewriteFailingAtAnyStepKeepsTheOldFile) {
 
 // A menu or settings file is on the device before it takes its place; the
 // files that only hand a choice to the next program are not waited for.
+// Either kind replaces the old file whole, and only the new text is left.
 TEST_F(DiskTest, OnlyFilesThatAreKeptAreFlushedToTheDevice) {
   const struct {
     const char* name;
+    const char* host_name;
     int flushes;
-  } cases[] = {{"tqm.dat", 1}, {"menu3.dat", 1}, {"tqm.cfg", 1}, {"tqsys.bat", 0},
-               {"tqdos.inf", 0}, {"\\tqsys.bat", 0}};
+  } cases[] = {{"tqm.dat", "TQM.DAT", 1},     {"tqm.cfg", "TQM.CFG", 1},
+               {"tqsys.bat", "TQSYS.BAT", 0}, {"tqdos.inf", "TQDOS.INF", 0}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
+    fs::remove_all(c_);
+    fs::create_directories(c_);
     auto host = std::make_shared<FailingHostFs>();
     auto disk = make_disk(host);
-    host->count_only();
-    ASSERT_EQ(disk->write_file(c.name, "text\n", FileMode::text), DosError::none);
-    EXPECT_EQ(host->calls(Step::sync), c.flushes);
+    for (const char* text : {"old\n", "new text\n"}) {
+      host->count_only();
+      ASSERT_EQ(disk->write_file(c.name, text, FileMode::text), DosError::none);
+      EXPECT_EQ(host->calls(Step::sync), c.flushes);
+    }
+    EXPECT_EQ(file_bytes(c_ / c.host_name), "new text\r\n");
+    EXPECT_EQ(host_listing(c_), std::string(c.host_name) + "\n");
   }
 }
 

@@ -118,7 +118,9 @@ DosError Disk::Impl::finish_file(OpenFile& f) {
   if (host->close(f.fd) != HostError::none && error == DosError::none)
     error = DosError::write_fault;
   if (error == DosError::none) {
-    error = write_error_of(host->rename(f.temp_path, f.final_path, true), DosError::access_denied);
+    const HostError e = f.durable ? host->rename(f.temp_path, f.final_path, true)
+                                  : host->replace_transient(f.temp_path, f.final_path);
+    error = write_error_of(e, DosError::access_denied);
     if (error == DosError::none && f.durable) host->sync_folder(f.folder);
   }
   if (error != DosError::none) host->remove_file(f.temp_path);

@@ -205,6 +205,13 @@ HostError HostFs::rename(const std::string& from, const std::string& to, bool re
   return check(::rename(from.c_str(), to.c_str()));
 }
 
+HostError HostFs::replace_transient(const std::string& from, const std::string& to) {
+  if (renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_EXCHANGE) != 0)
+    return check(::rename(from.c_str(), to.c_str()));  // no old file, or no swapping here
+  ::unlink(from.c_str());           // the old file, now under the temporary name
+  return HostError::none;
+}
+
 HostError HostFs::free_space(const std::string& path, uint64_t& bytes) {
   struct statvfs st {};
   if (::statvfs(path.c_str(), &st) != 0) return last_error();

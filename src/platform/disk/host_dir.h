@@ -65,6 +65,11 @@ class HostFs {
   virtual HostError remove_directory(const std::string& path);
   // With `replace` false, fails with `exists` when `to` is there, atomically.
   virtual HostError rename(const std::string& from, const std::string& to, bool replace);
+  // As rename with `replace`, for a file that is read back at once and never
+  // kept: where the file system can, the two change places in one step and
+  // the old one is removed, which spares the flush of the new file's data
+  // that replacing by rename makes ext4 wait for.
+  virtual HostError replace_transient(const std::string& from, const std::string& to);
 
   // Opens a regular file only: a device or a FIFO is not_a_file, found out
   // without blocking.

@@ -47,6 +47,10 @@ HostError FailingHostFs::close(int fd) {
   return written && fails_now(Step::close) ? HostError::other : e;
 }
 
+HostError FailingHostFs::replace_transient(const std::string& from, const std::string& to) {
+  return fails_now(Step::rename) ? HostError::read_only : HostFs::replace_transient(from, to);
+}
+
 HostError FailingHostFs::rename(const std::string& from, const std::string& to, bool replace) {
   return fails_now(Step::rename) ? HostError::read_only : HostFs::rename(from, to, replace);
 }

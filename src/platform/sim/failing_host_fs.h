@@ -54,6 +54,7 @@ class FailingHostFs : public HostFs {
   HostError close(int fd) override;
   HostError create_new(const std::string& path, uint32_t permissions, int& fd) override;
   HostError rename(const std::string& from, const std::string& to, bool replace) override;
+  HostError replace_transient(const std::string& from, const std::string& to) override;
 
  private:
   static std::size_t index(Step step) { return static_cast<std::size_t>(step); }

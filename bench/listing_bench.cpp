@@ -20,6 +20,7 @@
 #include <thread>
 #include <vector>
 
+#include "browse/entry_list.h"
 #include "platform/disk/disk.h"
 
 namespace {
@@ -40,7 +41,7 @@ constexpr int kSizes[] = {1000, 10000, 100000};
 
 // A mix as a program folder holds: 8.3 names, long names that need an alias
 // (many sharing their first six characters) and a few folders.
-std::string entry_name(int k) {
+std::string host_name(int k) {
   switch (k % 4) {
     case 0:
       return std::string("P").append(std::to_string(k)).append(".EXE");
@@ -60,7 +61,7 @@ std::string folder_name(int count) {
 bool fill(const fs::path& folder, int count) {
   fs::create_directories(folder);
   for (int k = 0; k < count; ++k) {
-    const fs::path path = folder / entry_name(k);
+    const fs::path path = folder / host_name(k);
     if (k % 100 == 3) {
       fs::create_directory(path);
       continue;
@@ -72,20 +73,23 @@ bool fill(const fs::path& folder, int count) {
   return true;
 }
 
-// One listing as the browser makes it; the number of names taken.
+// One listing as the browser makes it, with its own listing rule and sort;
+// the number of names taken.
 size_t list_like_the_browser(Disk& disk, const std::string& spec) {
   constexpr uint8_t kDirectories = 0x10;
+  constexpr auto kKinds = tq::platform::FindDetail::kinds;
   FindState state;
   size_t count = 0;
-  for (DosError e = disk.find_first(spec, kDirectories, state); e == DosError::none;
+  for (DosError e = disk.find_first(spec, kDirectories, state, kKinds); e == DosError::none;
        e = disk.find_next(state))
-    ++count;
-  std::vector<std::string> names;
+    if (tq::browse::is_listed(state.found())) ++count;
+  tq::browse::EntryList names;
   names.reserve(count);
-  for (DosError e = disk.find_first(spec, kDirectories, state);
+  for (DosError e = disk.find_first(spec, kDirectories, state, kKinds);
        e == DosError::none && names.size() < count; e = disk.find_next(state))
-    names.push_back(state.found().name);
-  std::sort(names.begin(), names.end());
+    if (tq::browse::is_listed(state.found()))
+      names.push_back(tq::browse::entry_name(state.found().name));
+  tq::browse::sort_entries(names);
   return names.size();
 }
 
@@ -127,8 +131,8 @@ int main() {
     }
     std::sort(runs.begin(), runs.end());
     figures[s] = runs[runs.size() / 2];
-    // Every entry plus "." and "..".
-    if (listed != static_cast<size_t>(n) + 2) {
+    // The programs (half the names), the folders, "." and "..".
+    if (listed != static_cast<size_t>(n / 2 + n / 100 + 2)) {
       std::printf("  %6d entries: listed %zu\n", n, listed);
       ok = false;
     }

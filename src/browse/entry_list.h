@@ -22,7 +22,7 @@ using EntryList = std::vector<EntryName>;
 // a program.
 bool is_listed(const platform::DirEntry& entry);
 
-// The name cut to 12 characters and NUL-filled.
+// The name cut to 12 characters and NUL-filled: its last byte is always NUL.
 EntryName entry_name(std::string_view name);
 std::string_view name_text(const EntryName& name);
 

@@ -36,8 +36,10 @@ template <typename Take>
 void BrowseProgram::search_listed(Take take) {
   auto& disk = machine_->disk();
   platform::FindState found;
-  // With the directory bit, so that directories come back besides files.
-  for (auto e = disk.find_first(state_.search_path, platform::attr::kDirectory, found);
+  // With the directory bit, so that directories come back besides files;
+  // the listing rule needs no more of an entry than its kind.
+  for (auto e = disk.find_first(state_.search_path, platform::attr::kDirectory, found,
+                                platform::FindDetail::kinds);
        e == platform::DosError::none; e = disk.find_next(found)) {
     if (is_listed(found.found()) && !take(found.found())) return;
   }

@@ -43,14 +43,31 @@ TEST(EntryList, TheListingRule) {
 
 TEST(EntryList, SortedByTheNamesBytes) {
   EntryList list;
+  // Names that part only in their last characters, and at the 8th/9th.
   for (const char* n : {"WP.EXE", "A.EXE", "..", "AB", "A", "ZED", "1GO.BAT", ".", "\x82T.EXE",
-                        "_X.COM", "ABC.COM"})
+                        "_X.COM", "ABC.COM", "ABCDEFGH.EXE", "ABCDEFGH.EX", "ABCDEFGH.COM",
+                        "ABCDEFGH", "ABCDEFG\x82.EXE", "ABCDEFGH.EX\x82"})
     list.push_back(entry_name(n));
   sort_entries(list);
   std::vector<std::string> names;
   for (const auto& e : list) names.emplace_back(name_text(e));
-  const std::vector<std::string> want{".",       "..",     "1GO.BAT", "A",      "A.EXE",    "AB",
-                                      "ABC.COM", "WP.EXE", "ZED",     "_X.COM", "\x82T.EXE"};
+  const std::vector<std::string> want{".",
+                                      "..",
+                                      "1GO.BAT",
+                                      "A",
+                                      "A.EXE",
+                                      "AB",
+                                      "ABC.COM",
+                                      "ABCDEFGH",
+                                      "ABCDEFGH.COM",
+                                      "ABCDEFGH.EX",
+                                      "ABCDEFGH.EXE",
+                                      "ABCDEFGH.EX\x82",
+                                      "ABCDEFG\x82.EXE",
+                                      "WP.EXE",
+                                      "ZED",
+                                      "_X.COM",
+                                      "\x82T.EXE"};
   EXPECT_EQ(names, want);
 }
 

@@ -83,9 +83,9 @@ inline std::span<const uint8_t> bytes_of(std::string_view text) {
 // A host that counts how often each folder is read.
 class CountingHost : public HostFs {
  public:
-  HostError list(const std::string& folder, std::vector<std::string>& names) override {
+  HostError list(const std::string& folder, std::vector<HostEntry>& entries) override {
     ++lists[folder];
-    return HostFs::list(folder, names);
+    return HostFs::list(folder, entries);
   }
   std::map<std::string, int> lists;
 };
@@ -101,10 +101,11 @@ class DiskTest : public testing::Test {
   }
 
   // Names from a search, one per line: "NAME attributes-in-hex".
-  static std::string search(Disk& disk, std::string_view spec, uint8_t attributes) {
+  static std::string search(Disk& disk, std::string_view spec, uint8_t attributes,
+                            FindDetail detail = FindDetail::full) {
     FindState state;
     std::string text;
-    for (DosError e = disk.find_first(spec, attributes, state); e == DosError::none;
+    for (DosError e = disk.find_first(spec, attributes, state, detail); e == DosError::none;
          e = disk.find_next(state)) {
       char attr_text[8];
       snprintf(attr_text, sizeof attr_text, " %02X\n", state.found().attributes);

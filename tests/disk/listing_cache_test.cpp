@@ -8,6 +8,7 @@
 #include <string>
 
 #include "disk_fixture.h"
+#include "platform/disk/folder_listing.h"
 
 namespace tq::platform {
 namespace {
@@ -85,6 +86,32 @@ TEST_F(ListingCacheTest, AChangeThatKeepsTheFolderTimeIsSeenToo) {
   fs::last_write_time(c_, when);
   EXPECT_EQ(search(*disk, "*.*", 0), "A.TXT 20\nB.TXT 20\n");
   EXPECT_TRUE(disk->exists("B.TXT"));
+}
+
+// A listing's names in byte order, however long a beginning they share, with
+// each entry's kind beside its name.
+TEST(FolderListing, NamesInByteOrderWithTheirKinds) {
+  const std::string shared(40, 'p');
+  std::vector<std::string> names{"b", "a", "ab", "B", "~x", "\xC3\xA9t\xC3\xA9.txt", "a b", "a\x7F"};
+  for (const size_t cut : {7, 8, 9, 15, 16, 17, 31, 32, 33, 40}) {
+    names.push_back(shared.substr(0, cut));
+    names.push_back(shared.substr(0, cut) + "1");
+    names.push_back(shared.substr(0, cut) + "\xC3\xA9");
+    names.push_back(shared.substr(0, cut - 1) + "q");
+  }
+  std::vector<HostEntry> entries;
+  // In an order of their own: every third name first, then the rest backwards.
+  for (size_t k = 0; k < names.size(); k += 3) entries.push_back({names[k], EntryKind::unknown});
+  for (size_t k = names.size(); k-- > 0;)
+    if (k % 3 != 0) entries.push_back({names[k], EntryKind::unknown});
+  for (HostEntry& e : entries) e.kind = e.name.size() % 2 ? EntryKind::directory : EntryKind::other;
+  const auto listing = make_listing("/x", entries);
+  std::sort(names.begin(), names.end());
+  EXPECT_EQ(listing->host_names, names);
+  ASSERT_EQ(listing->kinds.size(), names.size());
+  for (size_t k = 0; k < names.size(); ++k)
+    EXPECT_EQ(listing->kinds[k], names[k].size() % 2 ? EntryKind::directory : EntryKind::other)
+        << names[k];
 }
 
 }  // namespace

@@ -66,6 +66,54 @@ TEST_F(SearchTest, AttributesDecideWhatIsReturned) {
   EXPECT_EQ(disk->find_next(state), DosError::no_more_files);
 }
 
+// A host whose folder reads may say nothing of an entry's kind, as some
+// file systems do, and that counts the entries looked at one by one.
+class KindsHost : public HostFs {
+ public:
+  HostError list(const std::string& folder, std::vector<HostEntry>& entries) override {
+    const HostError e = HostFs::list(folder, entries);
+    if (!kinds_known)
+      for (HostEntry& entry : entries) entry.kind = EntryKind::unknown;
+    return e;
+  }
+  void stat_entries(const std::string& folder, const std::vector<std::string>& names,
+                    std::vector<HostStat>& out, std::vector<HostError>& errors) override {
+    looked_at += names.size();
+    HostFs::stat_entries(folder, names, out, errors);
+  }
+  bool kinds_known = true;
+  size_t looked_at = 0;
+};
+
+TEST_F(SearchTest, KindsAloneGiveTheBitsOfAFullSearchButReadOnly) {
+  put_file(c_ / "FILE.TXT", "12345");
+  put_file(c_ / ".hidden", "");
+  put_file(c_ / ".config" / "X", "");
+  fs::create_directory(c_ / "GAMES");
+  put_file(c_ / "LOCKED.TXT", "");
+  fs::permissions(c_ / "LOCKED.TXT", fs::perms::owner_read);
+  fs::create_directory_symlink(c_ / "GAMES", c_ / "LINKDIR");
+  fs::create_symlink(c_ / "LOCKED.TXT", c_ / "LINKRO.TXT");
+  fs::create_symlink(c_ / "NOWHERE", c_ / "DANGLING");
+  const std::string full =
+      "CONFIG~1 12\nHIDDEN~1 22\nFILE.TXT 20\nGAMES 10\nLINKDIR 10\nLINKRO.TXT 21\nLOCKED.TXT 21\n";
+  const std::string kinds =
+      "CONFIG~1 12\nHIDDEN~1 22\nFILE.TXT 20\nGAMES 10\nLINKDIR 10\nLINKRO.TXT 20\nLOCKED.TXT 20\n";
+  for (const bool known : {true, false}) {
+    auto host = std::make_shared<KindsHost>();
+    host->kinds_known = known;
+    auto disk = make_disk(host);
+    EXPECT_EQ(search(*disk, "*.*", kAll), full) << "kinds known " << known;
+    host->looked_at = 0;
+    EXPECT_EQ(search(*disk, "*.*", kAll, FindDetail::kinds), kinds) << "kinds known " << known;
+    // The links, or every entry when the read does not tell.
+    EXPECT_EQ(host->looked_at, known ? 3u : 8u) << "kinds known " << known;
+    FindState state;
+    ASSERT_EQ(disk->find_first("FILE.TXT", 0, state, FindDetail::kinds), DosError::none);
+    EXPECT_EQ(state.found().size, 0u);
+  }
+}
+
 TEST_F(SearchTest, SubdirectoriesBeginWithDotAndDotDot) {
   put_file(c_ / "DOS" / "EDIT.COM", "");
   fs::create_directory(c_ / "DOS" / "TEMP");

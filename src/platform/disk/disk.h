@@ -82,6 +82,16 @@ struct DirEntry {
   uint16_t dos_time = 0, dos_date = 0;
 };
 
+// What a directory search finds out about each entry besides its name.
+enum class FindDetail {
+  full,  // attributes, size, time and date, as DOS gives them
+  // The directory and hidden bits (a file has the archive bit), without a
+  // look at each entry: no read-only bit, and size, time and date 0. For a
+  // caller that needs no more, as a big folder's entries are then not
+  // looked at one by one.
+  kinds,
+};
+
 // The state of one directory search between find_first and find_next (DOS
 // keeps it in the DTA). Owned by the caller. `entries` holds every match,
 // taken when the search began; after a successful find_first or find_next
@@ -216,8 +226,10 @@ class Disk {
   // only when their bit is in `attributes`. Host dot-files count as hidden.
   // In a subdirectory "." and ".." come first (with the directory bit and a
   // mask that takes them); the rest follow in host-name order. Nothing
-  // found: no_more_files, as find_next at the end.
-  DosError find_first(std::string_view spec, uint8_t attributes, FindState& state);
+  // found: no_more_files, as find_next at the end. With FindDetail::kinds
+  // the entries hold what the folder's read tells (see there).
+  DosError find_first(std::string_view spec, uint8_t attributes, FindState& state,
+                      FindDetail detail = FindDetail::full);
   DosError find_next(FindState& state);
 
   // --- the host behind the DOS names, for program loading ---

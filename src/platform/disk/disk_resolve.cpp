@@ -6,6 +6,13 @@
 #include "platform/disk/short_names.h"
 
 namespace tq::platform {
+namespace {
+
+bool is_mask(std::string_view part) {
+  return part.find_first_of("?*") != std::string_view::npos;
+}
+
+}  // namespace
 
 std::string Location::host_path() const {
   if (entry) return listing->host_path(*entry);
@@ -66,12 +73,12 @@ DosError Disk::Impl::list_folder(const std::string& folder,
     return DosError::path_not_found;
   if ((out = listings.find(folder, before))) return DosError::none;
   const int64_t read_ns = host->now_ns();
-  std::vector<std::string> names;
-  const HostError e = host->list(folder, names);
+  std::vector<HostEntry> entries;
+  const HostError e = host->list(folder, entries);
   if (e != HostError::none)
     return e == HostError::access_denied ? DosError::access_denied : DosError::path_not_found;
-  std::erase_if(names, [](const std::string& n) { return n.starts_with(kTempPrefix); });
-  out = make_listing(folder, std::move(names));
+  std::erase_if(entries, [](const HostEntry& n) { return n.name.starts_with(kTempPrefix); });
+  out = make_listing(folder, std::move(entries));
   listings.keep(out, before, read_ns);
   return DosError::none;
 }
@@ -81,10 +88,6 @@ void Disk::Impl::build_short_names(FolderListing& listing) const {
   FolderShortNames names = aliases->settle(host->lexical(listing.folder), listing.host_names);
   listing.short_names = std::move(names.shown);
   listing.aliases = std::move(names.aliases);
-  listing.named.reserve(listing.short_names.size());
-  for (const auto* table : {&listing.short_names, &listing.aliases})
-    for (size_t k = 0; k < table->size(); ++k)
-      if (!(*table)[k].empty()) listing.named.emplace((*table)[k], k);
   listing.has_short_names = true;
 }
 
@@ -97,6 +100,7 @@ std::optional<size_t> Disk::Impl::find_entry(FolderListing& listing,
     return it->second;
   }
   build_short_names(listing);
+  listing.build_named();
   const auto it = listing.named.find(dos_name);
   if (it == listing.named.end()) return std::nullopt;
   return it->second;
@@ -120,6 +124,11 @@ DosError Disk::Impl::locate(const DosPath& path, Location& out) const {
     // A folder on the way that is a file, or gone, shows here as path_not_found.
     if (const DosError e = list_folder(out.folder, out.listing); e != DosError::none) return e;
     FolderListing& listing = *out.listing;
+    if (k + 1 == path.parts.size() && is_mask(path.parts[k])) {
+      // A search mask names no one entry.
+      out.name = path.parts.back();
+      return DosError::none;
+    }
     const auto found = find_entry(listing, path.parts[k]);
     if (k + 1 == path.parts.size()) {
       out.name = path.parts.back();

@@ -27,6 +27,15 @@ DirEntry entry_of(const std::string& dos_name, const HostStat& st, bool hidden) 
   return e;
 }
 
+// What an entry shows when only its kind is known: no read-only bit, no
+// size, no time.
+HostStat kind_only(bool is_directory) {
+  HostStat st;
+  st.is_directory = is_directory;
+  st.writable = true;
+  return st;
+}
+
 // A mask without wildcards names one entry, found as a path's last part is.
 bool is_plain_name(std::string_view mask) {
   return mask.find_first_of("?*") == std::string_view::npos;
@@ -38,7 +47,8 @@ bool wanted(const DirEntry& e, uint8_t attributes) {
 
 }  // namespace
 
-DosError Disk::find_first(std::string_view spec, uint8_t attributes, FindState& state) {
+DosError Disk::find_first(std::string_view spec, uint8_t attributes, FindState& state,
+                          FindDetail detail) {
   state = {};
   const auto resolved = impl_->resolve(spec, PathTarget::search);
   if (!resolved) return resolved.error;
@@ -61,7 +71,6 @@ DosError Disk::find_first(std::string_view spec, uint8_t attributes, FindState& 
     }
     FolderListing& listing = *at.listing;
     std::vector<size_t> matches;
-    std::vector<std::string> names;
     if (is_plain_name(mask)) {
       // One name asked for: no alias table when the name cannot be an alias.
       if (at.entry) matches.push_back(*at.entry);
@@ -72,16 +81,33 @@ DosError Disk::find_first(std::string_view spec, uint8_t attributes, FindState& 
         if (!name.empty() && mask_matches(mask, name)) matches.push_back(k);
       }
     }
-    for (const size_t k : matches) names.push_back(listing.host_names[k]);
+    // Which matches are looked at on the host: all of them for the full
+    // detail, else those the folder's read could not tell (links among them).
+    std::vector<std::string> names;
+    std::vector<size_t> looked_at;  // index into `matches`
+    for (size_t m = 0; m < matches.size(); ++m) {
+      if (detail == FindDetail::kinds && listing.kinds[matches[m]] != EntryKind::unknown) continue;
+      looked_at.push_back(m);
+      names.push_back(listing.host_names[matches[m]]);
+    }
     std::vector<HostStat> stats;
     std::vector<HostError> errors;
     host.stat_entries(listing.folder, names, stats, errors);
     state.entries.reserve(state.entries.size() + matches.size());
+    size_t next_looked_at = 0;
     for (size_t m = 0; m < matches.size(); ++m) {
-      // An entry that went away since the listing, or a dangling link, is not there.
-      if (errors[m] != HostError::none) continue;
       const size_t k = matches[m];
-      DirEntry e = entry_of(impl_->short_name_of(listing, k), stats[m], names[m].front() == '.');
+      const bool hidden = listing.host_names[k].front() == '.';
+      HostStat st;
+      if (next_looked_at < looked_at.size() && looked_at[next_looked_at] == m) {
+        // An entry that went away since the listing, or a dangling link, is not there.
+        const size_t at_stat = next_looked_at++;
+        if (errors[at_stat] != HostError::none) continue;
+        st = detail == FindDetail::kinds ? kind_only(stats[at_stat].is_directory) : stats[at_stat];
+      } else {
+        st = kind_only(listing.kinds[k] == EntryKind::directory);
+      }
+      DirEntry e = entry_of(impl_->short_name_of(listing, k), st, hidden);
       if (wanted(e, attributes)) state.entries.push_back(std::move(e));
     }
     return DosError::none;

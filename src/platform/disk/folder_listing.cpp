@@ -1,6 +1,7 @@
 #include "platform/disk/folder_listing.h"
 
 #include <algorithm>
+#include <span>
 
 #include "platform/disk/short_names.h"
 
@@ -18,6 +19,46 @@ constexpr int64_t kSettledWholeSeconds = 3 * kSecond;
 // no more than this many.
 constexpr size_t kMostFolders = 64;
 
+// Sixteen bytes of a name from some depth on, as two numbers (the first
+// byte highest), beside the name's index. Past the name's end they count
+// zeros, which sort a name before its longer ones as the byte order does (a
+// host name holds no NUL).
+struct SortKey {
+  uint64_t high = 0, low = 0;
+  uint32_t index = 0;
+};
+
+uint64_t big_endian_at(const std::string& name, size_t at) {
+  uint64_t value = 0;
+  for (size_t k = at; k < at + 8; ++k)
+    value = value << 8 | (k < name.size() ? static_cast<uint8_t>(name[k]) : 0);
+  return value;
+}
+
+// Sorts `keys` by the byte order of their names from `depth` on: by sixteen
+// bytes held beside each other, then each run that agrees in them by the
+// next sixteen. A big folder's names are then seldom looked at where they
+// lie, and names that share a long beginning cost no more than others.
+// Two names agree in a key only when both go on past it (they differ).
+void sort_by_bytes(const std::vector<HostEntry>& entries, std::span<SortKey> keys, size_t depth) {
+  for (SortKey& key : keys) {
+    const std::string& name = entries[key.index].name;
+    key.high = big_endian_at(name, depth);
+    key.low = big_endian_at(name, depth + 8);
+  }
+  std::sort(keys.begin(), keys.end(), [](const SortKey& a, const SortKey& b) {
+    return a.high != b.high ? a.high < b.high : a.low < b.low;
+  });
+  for (size_t first = 0; first < keys.size();) {
+    size_t end = first + 1;
+    while (end < keys.size() && keys[end].high == keys[first].high &&
+           keys[end].low == keys[first].low)
+      ++end;
+    if (end - first > 1) sort_by_bytes(entries, keys.subspan(first, end - first), depth + 16);
+    first = end;
+  }
+}
+
 }  // namespace
 
 std::optional<size_t> FolderListing::find_host(std::string_view host_name) const {
@@ -26,11 +67,18 @@ std::optional<size_t> FolderListing::find_host(std::string_view host_name) const
   return static_cast<size_t>(at - host_names.begin());
 }
 
-std::shared_ptr<FolderListing> make_listing(std::string folder, std::vector<std::string> names) {
+std::shared_ptr<FolderListing> make_listing(std::string folder, std::vector<HostEntry> entries) {
   auto listing = std::make_shared<FolderListing>();
   listing->folder = std::move(folder);
-  std::sort(names.begin(), names.end());
-  listing->host_names = std::move(names);
+  std::vector<SortKey> keys(entries.size());
+  for (size_t k = 0; k < entries.size(); ++k) keys[k].index = static_cast<uint32_t>(k);
+  sort_by_bytes(entries, keys, 0);
+  listing->host_names.reserve(entries.size());
+  listing->kinds.reserve(entries.size());
+  for (const SortKey& key : keys) {
+    listing->host_names.push_back(std::move(entries[key.index].name));
+    listing->kinds.push_back(entries[key.index].kind);
+  }
   return listing;
 }
 
@@ -42,6 +90,15 @@ void FolderListing::build_plain_names() {
   for (size_t k = 0; k < plain.size(); ++k)
     if (!plain[k].empty()) plain_owner.emplace(plain[k], k);
   has_plain_names = true;
+}
+
+void FolderListing::build_named() {
+  if (has_named) return;
+  named.reserve(short_names.size());
+  for (const auto* table : {&short_names, &aliases})
+    for (size_t k = 0; k < table->size(); ++k)
+      if (!(*table)[k].empty()) named.emplace((*table)[k], k);
+  has_named = true;
 }
 
 std::shared_ptr<FolderListing> FolderCache::find(const std::string& folder,

@@ -21,6 +21,7 @@ namespace tq::platform {
 struct FolderListing {
   std::string folder;                   // host path
   std::vector<std::string> host_names;  // byte order
+  std::vector<EntryKind> kinds;         // each entry's kind as the read said, at its index
 
   // The plain names: each entry's plain short name ("" for none), and each
   // plain name's first entry in byte order. Empty until built.
@@ -29,13 +30,17 @@ struct FolderListing {
   std::unordered_map<std::string_view, size_t> plain_owner;  // views into `plain`
 
   // The alias table: every entry's short name and alias ("" for none) at its
-  // index, and every short name or alias that names an entry. Empty until
-  // built.
+  // index. Empty until built.
   bool has_short_names = false;
   std::vector<std::string> short_names, aliases;
+  // Every short name or alias that names an entry: built from the alias
+  // table when a name is first looked up in it (a search needs only the
+  // short names).
+  bool has_named = false;
   std::unordered_map<std::string_view, size_t> named;  // views into both
 
   void build_plain_names();
+  void build_named();
   std::optional<size_t> find_host(std::string_view host_name) const;
   std::string host_path(size_t k) const { return join_host_path(folder, host_names[k]); }
   // Whether `dos_name` is answered without the alias table: an alias always
@@ -45,9 +50,9 @@ struct FolderListing {
   }
 };
 
-// The listing of `folder` with these host names (any order), without its
+// The listing of `folder` with these entries (any order), without its
 // plain names and alias table.
-std::shared_ptr<FolderListing> make_listing(std::string folder, std::vector<std::string> names);
+std::shared_ptr<FolderListing> make_listing(std::string folder, std::vector<HostEntry> entries);
 
 // The listings one disk has made, by host folder. A listing is handed out
 // again only while the folder's device, inode and modification time are as

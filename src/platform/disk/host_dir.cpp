@@ -112,6 +112,18 @@ void fill_stat(const struct stat& st, const Credentials& who, HostStat& out) {
   out.modified_ns = nanoseconds(st.st_mtim);
 }
 
+EntryKind kind_of(unsigned char d_type) {
+  switch (d_type) {
+    case DT_DIR:
+      return EntryKind::directory;
+    case DT_UNKNOWN:
+    case DT_LNK:
+      return EntryKind::unknown;
+    default:
+      return EntryKind::other;
+  }
+}
+
 // Below this many entries one thread looks at them all: starting threads
 // costs more than it saves.
 constexpr size_t kEntriesPerThread = 4096;
@@ -119,14 +131,14 @@ constexpr unsigned kMostThreads = 8;
 
 }  // namespace
 
-HostError HostFs::list(const std::string& folder, std::vector<std::string>& names) {
-  names.clear();
+HostError HostFs::list(const std::string& folder, std::vector<HostEntry>& entries) {
+  entries.clear();
   std::unique_ptr<DIR, int (*)(DIR*)> dir(opendir(folder.c_str()), closedir);
   if (!dir) return last_error();
   errno = 0;
   while (const dirent* entry = readdir(dir.get())) {
     const std::string_view name = entry->d_name;
-    if (name != "." && name != "..") names.emplace_back(name);
+    if (name != "." && name != "..") entries.push_back({std::string(name), kind_of(entry->d_type)});
     errno = 0;
   }
   return last_error();

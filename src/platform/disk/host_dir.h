@@ -42,6 +42,15 @@ struct HostStat {
   int64_t modified_ns = 0;  // since the epoch
 };
 
+// What a folder's read says an entry is, before anyone looks at it: a link
+// (which a stat follows) or a file system that does not say is unknown.
+enum class EntryKind : uint8_t { unknown, directory, other };
+
+struct HostEntry {
+  std::string name;
+  EntryKind kind = EntryKind::unknown;
+};
+
 enum class HostOpen { read, write, read_write };
 enum class HostSeek { start, current, end };
 
@@ -49,8 +58,8 @@ class HostFs {
  public:
   virtual ~HostFs() = default;
 
-  // The names in a folder, without "." and "..", in no particular order.
-  virtual HostError list(const std::string& folder, std::vector<std::string>& names);
+  // The entries of a folder, without "." and "..", in no particular order.
+  virtual HostError list(const std::string& folder, std::vector<HostEntry>& entries);
   // Follows symbolic links.
   virtual HostError stat(const std::string& path, HostStat& out);
   // stat() of each of `names` in `folder`, at the same index in `out` and

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <unordered_map>
-#include <unordered_set>
 
 #include "platform/cp437.h"
 
@@ -162,13 +162,48 @@ bool fits_fields(const Spelling& s) {
   return !s.base.empty() && s.base.size() <= kBaseWidth && s.ext.size() <= kExtensionWidth;
 }
 
+// Views of names, for a whole folder at once: open addressing in one array,
+// so that a big folder's names cost no allocation each.
+class NameSet {
+ public:
+  explicit NameSet(size_t expected) { grow(std::bit_ceil(std::max<size_t>(16, expected * 2))); }
+
+  bool contains(std::string_view name) const { return !slots_[slot_of(name)].empty(); }
+  // False when the name was there already. Names are never empty.
+  bool insert(std::string_view name) {
+    std::string_view& slot = slots_[slot_of(name)];
+    if (!slot.empty()) return false;
+    slot = name;
+    if (++size_ * 2 > slots_.size()) grow(slots_.size() * 2);
+    return true;
+  }
+  size_t size() const { return size_; }
+
+ private:
+  // The slot holding `name`, or the empty one where it would go.
+  size_t slot_of(std::string_view name) const {
+    const size_t mask = slots_.size() - 1;
+    for (size_t at = std::hash<std::string_view>{}(name) & mask;; at = (at + 1) & mask)
+      if (slots_[at].empty() || slots_[at] == name) return at;
+  }
+  void grow(size_t slots) {
+    std::vector<std::string_view> old(slots);
+    old.swap(slots_);
+    for (const std::string_view name : old)
+      if (!name.empty()) slots_[slot_of(name)] = name;
+  }
+
+  std::vector<std::string_view> slots_;
+  size_t size_ = 0;
+};
+
 // Hands out "BASE~N.EXT" aliases against the names already taken. Aliases
 // whose bases agree in the first six characters share one counter: their
 // candidates for every N are the same text, so none below it can be free.
 class AliasMaker {
  public:
   // `taken` holds views of names that outlive the maker.
-  explicit AliasMaker(std::unordered_set<std::string_view>& taken) : taken_(taken) {}
+  explicit AliasMaker(NameSet& taken) : taken_(taken) {}
 
   // The first free alias for `s`, put in `into` (which must outlive the
   // maker) and taken; false when none is left.
@@ -192,7 +227,7 @@ class AliasMaker {
   }
 
  private:
-  std::unordered_set<std::string_view>& taken_;
+  NameSet& taken_;
   std::unordered_map<std::string, int> next_;
 };
 
@@ -265,8 +300,7 @@ FolderShortNames assign_short_names(const std::vector<std::string>& sorted_host_
   out.shown.resize(count);
   out.aliases.resize(count);
   // Views of every name given so far: kept aliases, plain names, new aliases.
-  std::unordered_set<std::string_view> taken;
-  taken.reserve(count + kept.size());
+  NameSet taken(count + kept.size());
 
   // 1. What was shown before keeps naming its host name; a doubled or
   //    damaged entry of the table is no alias. The aliases of host names
@@ -276,7 +310,7 @@ FolderShortNames assign_short_names(const std::vector<std::string>& sorted_host_
   for (size_t k = 0; k < count && it != kept.end(); ++k) {
     while (it != kept.end() && it->first < sorted_host_names[k]) ++it;
     if (it == kept.end() || it->first != sorted_host_names[k]) continue;
-    if (is_alias(it->second) && taken.insert(it->second).second) out.aliases[k] = it->second;
+    if (is_alias(it->second) && taken.insert(it->second)) out.aliases[k] = it->second;
     ++it;
   }
   if (taken.size() < kept.size())

@@ -33,13 +33,15 @@ std::string env(const char* name) {
 
 int main(int argc, char** argv) {
   const std::string argv0 = argv[0];
+  // SIGINT as the loader handed it over, before the runtime takes it.
+  struct sigaction now {};
+  ::sigaction(SIGINT, nullptr, &now);
   return tq::platform::runtime::run_dos_program(
-      argc, argv, [&](Machine& machine, const std::vector<std::string>& args) {
+      argc, argv,
+      [&](Machine& machine, const std::vector<std::string>& args) {
         std::ofstream report(env("PROBE_REPORT"), std::ios::trunc);
         char cwd[PATH_MAX] = "";
         if (!::getcwd(cwd, sizeof cwd)) cwd[0] = 0;
-        struct sigaction now {};
-        ::sigaction(SIGINT, nullptr, &now);
         report << "argv0=" << argv0 << "\n"
                << "arg0=" << args.at(0) << "\n"
                << "host_cwd=" << cwd << "\n"
@@ -51,8 +53,8 @@ int main(int argc, char** argv) {
                << "drives=" << tq::platform::drive_map_text(machine.disk().drives()) << "\n";
         if (const char* path = std::getenv("PROBE_WRITE"))
           report << "write_error="
-                 << static_cast<int>(machine.disk().write_file(path, "probe",
-                                                               tq::platform::FileMode::binary))
+                 << static_cast<int>(
+                        machine.disk().write_file(path, "probe", tq::platform::FileMode::binary))
                  << "\n";
         for (size_t i = 1; i < args.size(); ++i) report << "arg" << i << "=" << args[i] << "\n";
         int code = 0;

@@ -6,6 +6,9 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
+#include <csignal>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -52,6 +55,26 @@ class TqmTest : public ::testing::Test {
   // replaces the mapping.
   Outcome tqm(std::vector<std::string> args, const fs::path& cwd,
               const std::vector<std::string>& extra = {}, const std::string& binary = TQM_BINARY) {
+    int out[2], err[2];
+    EXPECT_EQ(::pipe(out), 0);
+    EXPECT_EQ(::pipe(err), 0);
+    const pid_t pid = start(std::move(args), cwd, extra, binary, out, err);
+    ::close(out[1]);
+    ::close(err[1]);
+    Outcome run;
+    run.out = read_all(out[0]);
+    run.err = read_all(err[0]);
+    int status = 0;
+    if (pid > 0 && ::waitpid(pid, &status, 0) == pid && WIFEXITED(status))
+      run.code = WEXITSTATUS(status);
+    return run;
+  }
+
+  // Starts tqm as tqm() runs it, its output into the pipes `out` and `err`;
+  // the process id, or 0 when it could not start.
+  pid_t start(std::vector<std::string> args, const fs::path& cwd,
+              const std::vector<std::string>& extra, const std::string& binary, int out[2],
+              int err[2]) {
     fs::create_directories(c());
     const auto set_in_extra = [&](std::string_view entry) {
       for (const auto& e : extra)
@@ -70,9 +93,6 @@ class TqmTest : public ::testing::Test {
     for (auto& e : env) envp.push_back(e.data());
     envp.push_back(nullptr);
 
-    int out[2], err[2];
-    EXPECT_EQ(::pipe(out), 0);
-    EXPECT_EQ(::pipe(err), 0);
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
@@ -84,15 +104,7 @@ class TqmTest : public ::testing::Test {
     pid_t pid = 0;
     const int spawned = ::posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), envp.data());
     posix_spawn_file_actions_destroy(&actions);
-    ::close(out[1]);
-    ::close(err[1]);
-    Outcome run;
-    run.out = read_all(out[0]);
-    run.err = read_all(err[0]);
-    int status = 0;
-    if (spawned == 0 && ::waitpid(pid, &status, 0) == pid && WIFEXITED(status))
-      run.code = WEXITSTATUS(status);
-    return run;
+    return spawned == 0 ? pid : 0;
   }
 
   tq::platform::sim::TempFolder folder;
@@ -149,8 +161,8 @@ TEST_F(TqmTest, RunsTheTqmBatOfAnotherDriveWhenCHasNone) {
   const fs::path d = fs::path(folder.path()) / "D";
   fs::create_directories(d);
   std::ofstream(d / "TQM.BAT", std::ios::binary) << "ECHO OFF\r\nECHO loader of D:\r\nCD\r\n";
-  const auto run = tqm({}, fs::path(folder.path()),
-                       {"TQ_DRIVES=C=" + c().string() + ";D=" + d.string()});
+  const auto run =
+      tqm({}, fs::path(folder.path()), {"TQ_DRIVES=C=" + c().string() + ";D=" + d.string()});
   EXPECT_EQ(run.code, 0) << run.err;
   EXPECT_NE(run.out.find("loader of D:\nD:\\\n"), std::string::npos) << run.out;
 }
@@ -178,6 +190,69 @@ TEST_F(TqmTest, InputAtItsEndEndsTheSession) {
   EXPECT_NE(run.err.find("standard input has ended"), std::string::npos) << run.err;
 }
 
+// Without a terminal, as with one, an ending signal to tqm is passed on to
+// the host program it runs, which gets a moment to end before it is killed;
+// tqm then ends by the signal, and nothing is left running.
+TEST_F(TqmTest, AnEndingSignalEndsTheHostProgramFirst) {
+  const struct {
+    int sig;
+    bool child_ignores;
+    std::string heard;  // what the program was told: SIGTERM for SIGTERM, else SIGHUP
+  } cases[] = {
+      {SIGTERM, false, "TERM"},
+      {SIGHUP, false, "HUP"},
+      {SIGINT, false, "HUP"},
+      {SIGTERM, true, ""},  // it is killed after its moment
+  };
+  const fs::path pid_file = c() / "WORK" / "pid";
+  const fs::path heard_file = c() / "WORK" / "heard";
+  for (const auto& k : cases) {
+    const std::string traps = k.child_ignores ? "trap '' TERM HUP\n"
+                                              : "trap 'echo TERM >heard; exit 0' TERM\n"
+                                                "trap 'echo HUP >heard; exit 0' HUP\n";
+    put("WORK/CHILD",
+        "#!/bin/sh\n" + traps + "echo $$ >pid.new; mv pid.new pid\n" +
+            "while :; do sleep 0.05; done\n",
+        true);
+    fs::remove(pid_file);
+    fs::remove(heard_file);
+    int out[2], err[2];
+    ASSERT_EQ(::pipe(out), 0);
+    ASSERT_EQ(::pipe(err), 0);
+    const pid_t pid = start({"--run", "CHILD"}, c() / "WORK", {}, TQM_BINARY, out, err);
+    ::close(out[1]);
+    ::close(err[1]);
+    ASSERT_GT(pid, 0);
+    pid_t child = 0;
+    for (int i = 0; i < 1000 && child == 0; ++i) {
+      std::ifstream(pid_file) >> child;
+      if (child == 0) ::usleep(10'000);
+    }
+    ASSERT_GT(child, 0) << "the host program never ran";
+    ::kill(pid, k.sig);
+    int status = 0;
+    pid_t done = 0;
+    for (int i = 0; i < 1000 && done == 0; ++i) {
+      done = ::waitpid(pid, &status, WNOHANG);
+      if (done == 0) ::usleep(10'000);
+    }
+    if (done == 0) {
+      ::kill(pid, SIGKILL);
+      ::waitpid(pid, &status, 0);
+      ADD_FAILURE() << sigabbrev_np(k.sig) << ": tqm goes on";
+    }
+    EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == k.sig) << sigabbrev_np(k.sig);
+    const bool child_gone = ::kill(child, 0) != 0 && errno == ESRCH;
+    EXPECT_TRUE(child_gone) << sigabbrev_np(k.sig) << ": the host program is left running";
+    if (!child_gone) ::kill(child, SIGKILL);
+    std::string heard;
+    std::ifstream(heard_file) >> heard;
+    EXPECT_EQ(heard, k.heard) << sigabbrev_np(k.sig);
+    read_all(out[0]);
+    read_all(err[0]);
+  }
+}
+
 TEST_F(TqmTest, SaysHowToInstallWithoutATqmBat) {
   const auto run = tqm({}, fs::path(folder.path()));
   EXPECT_EQ(run.code, 1);
@@ -198,15 +273,16 @@ TEST_F(TqmTest, TellsTheDriveMapAndItsMistakes) {
 
   // The mistakes come first, on standard error, before anything runs.
   run = tqm({"--run", "ECHO hello"}, c(), {"TQ_DRIVES=C=" + c_dir + ";D=dos/d"});
-  EXPECT_EQ(run.err, "tqm: TQ_DRIVES: D=dos/d: the folder must be an absolute path, starting with /\n");
+  EXPECT_EQ(run.err,
+            "tqm: TQ_DRIVES: D=dos/d: the folder must be an absolute path, starting with /\n");
   EXPECT_EQ(run.out, "hello\n");
   EXPECT_EQ(tqm({"--drives"}, c(), {"TQ_DRIVES=C=" + c_dir + ";D=dos/d"}).code, 1);
 
   // Without TQ_DRIVES, the drive map file; TQ_DRIVES set again wins.
   fs::create_directories(home / ".config/tqmenu");
   std::ofstream(home / ".config/tqmenu/drives") << "# mine\nD=" << d << "\n";
-  const std::vector<std::string> from_file = {"TQ_DRIVES=", "XDG_CONFIG_HOME=",
-                                              "HOME=" + home.string()};
+  const std::vector<std::string> from_file = {
+      "TQ_DRIVES=", "XDG_CONFIG_HOME=", "HOME=" + home.string()};
   run = tqm({"--drives"}, c(), from_file);
   EXPECT_EQ(run.out, "# The drive map from " + (home / ".config/tqmenu/drives").string() +
                          "\nD=" + d + "\n");
@@ -228,8 +304,7 @@ TEST_F(TqmTest, SetupRunsFromTheDistributionAsAWriteProtectedDriveA) {
 
   fs::copy_file(EXEC_PROBE, build / "dist" / "SETUP.EXE");
   const fs::path report = fs::path(folder.path()) / "report";
-  run = tqm({"--setup"}, c(), {"PROBE_REPORT=" + report.string(), "PROBE_WRITE=NEW.TXT"},
-            tqm_copy);
+  run = tqm({"--setup"}, c(), {"PROBE_REPORT=" + report.string(), "PROBE_WRITE=NEW.TXT"}, tqm_copy);
   EXPECT_EQ(run.code, 0) << run.err;
   std::ifstream in(report);
   std::string line, seen;

@@ -16,6 +16,7 @@
 #include "platform/runtime/headless_host.h"
 #include "platform/runtime/own_path.h"
 #include "platform/shared_page.h"
+#include "platform/terminal/signals.h"
 #include "platform/terminal/terminal_host.h"
 
 namespace tq::platform::runtime {
@@ -101,6 +102,9 @@ int run_dos_session(int argc, char** argv, const SessionOptions& options,
     page.end_session(kCannotRun);
     return kCannotRun;
   }
+  // Without a terminal an ending signal still ends a child first.
+  std::optional<terminal::SignalHandlers> endings;
+  if (!terminal) endings.emplace(terminal::SignalHandlers::Scope::endings);
   HeadlessHost headless;
   Host& host = terminal ? static_cast<Host&>(*terminal) : static_cast<Host&>(headless);
   Machine machine(host, page.state());
@@ -123,9 +127,7 @@ int run_dos_session(int argc, char** argv, const SessionOptions& options,
         command::CommandInterpreter interpreter(machine, console.get());
         return interpreter.run_script(path, args);
       },
-      [&](int pid) {
-        if (terminal) terminal->set_child(pid);
-      },
+      [](int pid) { terminal::SignalHandlers::set_child(pid); },
   });
   machine.attach(disk, exec);
 

@@ -18,6 +18,8 @@
 // own_dos_path); its exit code (also one thrown as ProgramExit) is returned.
 // Standard input at its end while a program waits for a key ends it, and
 // the whole session, with a line on standard error and exit code 1.
+// An ending signal ends a child program first, with a terminal or without
+// one (see terminal/signals.h).
 // As the program ends, the current drive and directories it leaves go back
 // to the parent through the shared page.
 #pragma once

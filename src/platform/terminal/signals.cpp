@@ -61,6 +61,7 @@ struct Previous {
   struct sigaction action;
 };
 std::array<Previous, kSignalCount> previous_actions;
+size_t installed = 0;
 
 bool is_crash(int sig) {
   return std::find(kCrashSignals.begin(), kCrashSignals.end(), sig) != kCrashSignals.end();
@@ -118,7 +119,10 @@ void end_session(int sig) {
 
 void on_ending_signal(int sig, siginfo_t* info, void*) {
   // Ctrl-C or Ctrl-\ at a terminal in its normal modes: the child's key.
-  if ((sig == SIGINT || sig == SIGQUIT) && info && info->si_code == SI_KERNEL) return;
+  // Without a terminal of ours and a child, it is this process's own.
+  const bool for_another = handler_state.child > 0 || handler_state.mode != kLeftAlone;
+  if ((sig == SIGINT || sig == SIGQUIT) && info && info->si_code == SI_KERNEL && for_another)
+    return;
   end_session(sig);
   struct sigaction dfl {};
   dfl.sa_handler = SIG_DFL;
@@ -148,14 +152,15 @@ void on_waking_signal(int sig) {
   if (had_terminal) wake('C');
 }
 
-void install(size_t slot, int sig, const struct sigaction& sa) {
-  previous_actions[slot].signal = sig;
-  ::sigaction(sig, &sa, &previous_actions[slot].action);
+void install(int sig, const struct sigaction& sa) {
+  previous_actions[installed].signal = sig;
+  ::sigaction(sig, &sa, &previous_actions[installed].action);
+  ++installed;
 }
 
 }  // namespace
 
-SignalHandlers::SignalHandlers() {
+SignalHandlers::SignalHandlers(Scope scope) {
   int fds[2];
   if (::pipe2(fds, O_CLOEXEC | O_NONBLOCK) != 0) throw std::runtime_error("no pipe for signals");
   handler_state.wake_read = fds[0];
@@ -167,28 +172,31 @@ SignalHandlers::SignalHandlers() {
   sigset_t endings;
   sigemptyset(&endings);
   for (int sig : kEndingSignals) sigaddset(&endings, sig);
-  size_t slot = 0;
+  installed = 0;
   struct sigaction ending {};
   ending.sa_sigaction = on_ending_signal;
   ending.sa_mask = endings;
   ending.sa_flags = SA_RESTART | SA_SIGINFO;
-  for (int sig : kEndingSignals) install(slot++, sig, ending);
+  for (int sig : kEndingSignals) install(sig, ending);
   struct sigaction crash {};
   crash.sa_handler = on_crash;
   crash.sa_mask = endings;
   crash.sa_flags = SA_RESETHAND | SA_NODEFER;
-  for (int sig : kCrashSignals) install(slot++, sig, crash);
+  for (int sig : kCrashSignals) install(sig, crash);
+  if (scope == Scope::endings) return;
   struct sigaction waking {};
   waking.sa_handler = on_waking_signal;
   sigemptyset(&waking.sa_mask);
   waking.sa_flags = SA_RESTART;
-  for (int sig : kWakingSignals) install(slot++, sig, waking);
+  for (int sig : kWakingSignals) install(sig, waking);
 }
 
 SignalHandlers::~SignalHandlers() {
   handler_state.mode = kLeftAlone;
   handler_state.child = 0;
-  for (const auto& p : previous_actions) ::sigaction(p.signal, &p.action, nullptr);
+  for (size_t i = 0; i < installed; ++i)
+    ::sigaction(previous_actions[i].signal, &previous_actions[i].action, nullptr);
+  installed = 0;
   ::close(handler_state.wake_read);
   ::close(handler_state.wake_write);
   handler_state.wake_read = handler_state.wake_write = -1;

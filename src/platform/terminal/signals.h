@@ -13,12 +13,17 @@
 //
 // SIGINT and SIGQUIT that the terminal makes (Ctrl-C, Ctrl-\ in a child
 // program that reads the keyboard in the normal modes) are keys, not
-// endings: they are the child's and never end this process. Sent by
-// someone (kill), they end the session like SIGTERM.
+// endings: they are the child's and never end this process (one without a
+// terminal and without a child ends by them as usual). Sent by someone
+// (kill), they end the session like SIGTERM.
 //
 // SIGTSTP gives the terminal back and stops; SIGCONT and SIGWINCH only wake
 // the main loop through a pipe, which then sets the terminal up again or
 // repaints.
+//
+// A process of ours without a terminal takes only the endings and crashes
+// (Scope::endings): its child is ended first all the same; stops, resizes
+// and continues keep their usual effect.
 //
 // Handlers are process-wide: one SignalHandlers at a time.
 #pragma once
@@ -39,8 +44,9 @@ struct SignalEvents {
 
 class SignalHandlers {
  public:
+  enum class Scope { terminal, endings };
   // Installs the handlers, keeping the dispositions they replace.
-  SignalHandlers();
+  explicit SignalHandlers(Scope scope = Scope::terminal);
   // Puts the previous dispositions back.
   ~SignalHandlers();
   SignalHandlers(const SignalHandlers&) = delete;

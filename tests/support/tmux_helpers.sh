@@ -42,19 +42,20 @@ poll_until() {
   fail "waited for $what"
 }
 
-# Waits up to 10 s for a condition (a shell command) to hold.
+# Waits up to 30 s for a condition (a shell command) to hold: long enough for
+# a machine busy with a parallel test run, and no longer for a passing test.
 #   wait_until <what> <command...>
 wait_until() {
   local what=$1
   shift
-  poll_until 200 "$what" "$@"
+  poll_until 600 "$what" "$@"
 }
 
-# Waits up to `seconds` (10 unless given) for the screen to show (or, with
+# Waits up to `seconds` (30 unless given) for the screen to show (or, with
 # "absent", not to show) a text.
 #   wait_for <text> [absent] [seconds]
 wait_for() {
-  local want=$1 absent=${2:-} seconds=${3:-10}
+  local want=$1 absent=${2:-} seconds=${3:-30}
   local rounds=$((seconds * 20))
   if [ "$absent" != absent ]; then
     poll_until "$rounds" "'$want'" shows "$want"

@@ -18,6 +18,7 @@
 #include <string>
 #include <string_view>
 
+#include "platform/exec/host_exec.h"
 #include "platform/machine.h"
 #include "platform/terminal/terminal_host.h"
 #include "probe_screen.h"
@@ -49,8 +50,7 @@ void run_child(TerminalHost& host, Machine& machine, SharedState& state) {
   const pid_t pid = fork();
   if (pid == 0) child_program(state);
   host.set_child(pid);
-  int status = 0;
-  if (pid > 0) waitpid(pid, &status, 0);
+  if (pid > 0) tq::platform::wait_for_child(pid);
   host.set_child(0);
   host.resume();
   t::write_line(machine.video, t::kAfterChildRow, "CHILD ENDED");

@@ -24,9 +24,9 @@ namespace {
 
 // The variables this loader sets; inherited values of them are dropped so
 // that a child never sees a stale page or view of some earlier program.
-constexpr std::array kOwnVariables = {kSharedPageVariable,  kDrivesVariable,     kDriveVariable,
-                                      kDirectoriesVariable, kDosVersionVariable, kDosPathVariable,
-                                      kProgramVariable,     kWriteProtectedVariable};
+constexpr std::array kOwnVariables = {
+    kSharedPageVariable, kDrivesVariable,  kDriveVariable,   kDirectoriesVariable,
+    kDosVersionVariable, kDosPathVariable, kProgramVariable, kWriteProtectedVariable};
 
 bool is_own_variable(std::string_view entry) {
   for (const char* name : kOwnVariables) {
@@ -118,6 +118,18 @@ bool is_host_executable(const std::string& host_path) {
   return got >= 2 && head[0] == '#' && head[1] == '!';
 }
 
+int wait_for_child(int pid) {
+  while (true) {
+    int status = 0;
+    const pid_t done = ::waitpid(pid, &status, WUNTRACED);
+    if (done < 0 && errno == EINTR) continue;
+    if (done != pid) return -1;
+    if (!WIFSTOPPED(status)) return status;
+    ::raise(SIGSTOP);
+    ::kill(pid, SIGCONT);
+  }
+}
+
 HostExec::HostExec(Disk& disk, SharedPage& page, HostExecHooks hooks)
     : disk_(&disk),
       page_(&page),
@@ -185,8 +197,7 @@ std::vector<std::string> HostExec::child_environment(const std::string& dos_path
   if (page_->is_shared()) set(kSharedPageVariable, page_->name());
   set(kDrivesVariable, drive_map_text(disk_->drives()));
   set(kDriveVariable, std::string(1, static_cast<char>('A' + disk_->current_drive())));
-  if (!disk_->write_protected().empty())
-    set(kWriteProtectedVariable, disk_->write_protected());
+  if (!disk_->write_protected().empty()) set(kWriteProtectedVariable, disk_->write_protected());
   set(kDirectoriesVariable, disk_->current_directories_text());
   set(kDosVersionVariable, version_text_);
   set(kDosPathVariable, search_path_);
@@ -235,16 +246,12 @@ ExecResult HostExec::spawn(const std::string& host_path, const std::string& dos_
     if (spawned && hooks_.child_running) hooks_.child_running(pid);
     sigprocmask(SIG_SETMASK, &before, nullptr);
     if (spawned) {
-      int status = 0;
-      pid_t done = -1;
-      do {
-        done = ::waitpid(pid, &status, 0);
-      } while (done < 0 && errno == EINTR);
+      const int status = wait_for_child(pid);
       if (hooks_.child_running) hooks_.child_running(0);
       result.loaded = true;
-      if (done == pid && WIFEXITED(status))
+      if (status >= 0 && WIFEXITED(status))
         result.exit_code = WEXITSTATUS(status);
-      else if (done == pid && WIFSIGNALED(status))
+      else if (status >= 0 && WIFSIGNALED(status))
         result.exit_code = 128 + WTERMSIG(status);
     }
   }

@@ -97,4 +97,10 @@ class HostExec : public Exec {
 // first bytes are an ELF header or "#!".
 bool is_host_executable(const std::string& host_path);
 
+// Waits for the child `pid` to end; its wait status, or -1 when it is not
+// this process's child. A child that stops (the user stopped the job, or it
+// stopped itself) stops this process with it, so that the user's shell sees
+// the job stop; continued, this process continues the child.
+int wait_for_child(int pid);
+
 }  // namespace tq::platform

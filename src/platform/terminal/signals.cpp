@@ -35,6 +35,8 @@ struct HandlerState {
   termios normal{};
   std::array<char, 256> reset{};
   size_t reset_length = 0;
+  std::array<char, 256> stop_reset{};
+  size_t stop_reset_length = 0;
   volatile sig_atomic_t mode = kLeftAlone;
   volatile sig_atomic_t child = 0;
   volatile int32_t* session_slot = nullptr;
@@ -89,13 +91,14 @@ void end_child(int sig) {
   }
 }
 
-void give_terminal_back() {
+void give_terminal_back(bool for_stop = false) {
   if (handler_state.mode == kLeftAlone) return;
   handler_state.mode = kLeftAlone;
+  const char* reset = for_stop ? handler_state.stop_reset.data() : handler_state.reset.data();
+  const size_t length = for_stop ? handler_state.stop_reset_length : handler_state.reset_length;
   size_t done = 0;
-  while (done < handler_state.reset_length) {
-    const ssize_t n = ::write(handler_state.tty_fd, handler_state.reset.data() + done,
-                              handler_state.reset_length - done);
+  while (done < length) {
+    const ssize_t n = ::write(handler_state.tty_fd, reset + done, length - done);
     if (n <= 0) break;
     done += static_cast<size_t>(n);
   }
@@ -141,12 +144,21 @@ void on_crash(int sig) {
 void on_waking_signal(int sig) {
   if (sig == SIGWINCH) return wake('W');
   if (sig == SIGCONT) return wake('C');
-  // SIGTSTP: give the terminal back, stop; on SIGCONT the loop takes it again.
-  // A child that has the terminal has it in its own hands: this process only
-  // stops with it, so that the user's shell sees the whole job stop.
-  const bool had_terminal = handler_state.mode == kOurs;
   const int saved = errno;
-  if (had_terminal) give_terminal_back();
+  // SIGTSTP while a child has the terminal: the child is told (it may have
+  // been told already; a second stop that waits is dropped as it continues),
+  // and this process stops once the child has stopped (wait_for_child), so
+  // that the user's shell sees the job stop only with the terminal back.
+  if (handler_state.mode == kLent && handler_state.child > 0) {
+    ::kill(handler_state.child, SIGTSTP);
+    errno = saved;
+    return;
+  }
+  // Else: give the terminal back, stop; on SIGCONT the loop takes it again.
+  // A terminal some other process group has by now (the shell took it) is
+  // not ours to change: trying would stop this process inside the handler.
+  const bool had_terminal = handler_state.mode == kOurs;
+  if (had_terminal && ::tcgetpgrp(handler_state.tty_fd) == ::getpgrp()) give_terminal_back(true);
   ::raise(SIGSTOP);
   errno = saved;
   if (had_terminal) wake('C');
@@ -219,12 +231,15 @@ SignalEvents SignalHandlers::take_events() {
   return events;
 }
 
-void SignalHandlers::arm(int tty_fd, const termios& normal, std::string_view reset) {
+void SignalHandlers::arm(int tty_fd, const termios& normal, std::string_view reset,
+                         std::string_view stop_reset) {
   handler_state.mode = kLeftAlone;
   handler_state.tty_fd = tty_fd;
   handler_state.normal = normal;
   handler_state.reset_length = std::min(reset.size(), handler_state.reset.size());
   std::memcpy(handler_state.reset.data(), reset.data(), handler_state.reset_length);
+  handler_state.stop_reset_length = std::min(stop_reset.size(), handler_state.stop_reset.size());
+  std::memcpy(handler_state.stop_reset.data(), stop_reset.data(), handler_state.stop_reset_length);
   std::atomic_signal_fence(std::memory_order_seq_cst);
   handler_state.mode = kOurs;
 }

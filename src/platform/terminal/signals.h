@@ -17,9 +17,11 @@
 // terminal and without a child ends by them as usual). Sent by someone
 // (kill), they end the session like SIGTERM.
 //
-// SIGTSTP gives the terminal back and stops; SIGCONT and SIGWINCH only wake
-// the main loop through a pipe, which then sets the terminal up again or
-// repaints.
+// SIGTSTP gives the terminal back and stops; while a child program has the
+// terminal it is passed on to the child instead, and the process stops when
+// the child has stopped (see wait_for_child in exec/host_exec.h). SIGCONT
+// and SIGWINCH only wake the main loop through a pipe, which then sets the
+// terminal up again or repaints.
 //
 // A process of ours without a terminal takes only the endings and crashes
 // (Scope::endings): its child is ended first all the same; stops, resizes
@@ -57,8 +59,10 @@ class SignalHandlers {
   SignalEvents take_events();
 
   // From now on a signal gives the terminal on `tty_fd` back with `reset`
-  // (copied now; at most 255 bytes) and `normal` modes.
-  void arm(int tty_fd, const termios& normal, std::string_view reset);
+  // (copied now; at most 255 bytes) and `normal` modes; a stop with
+  // `stop_reset`, which also leaves a screen held for the whole session,
+  // so that the user's shell shows on its own screen meanwhile.
+  void arm(int tty_fd, const termios& normal, std::string_view reset, std::string_view stop_reset);
   // The terminal is in its normal modes already and this process is done
   // with it: signals leave it alone.
   void disarm();

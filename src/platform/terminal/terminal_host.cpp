@@ -135,6 +135,7 @@ struct TerminalHost::Impl {
   std::vector<InputEvent> events;
   std::string full_reset;   // everything back, the alternate screen left
   std::string child_reset;  // the modes back, the screen kept for the child
+  std::string stop_reset;   // everything back, also a held screen left
   bool held_by_parent = false;
   bool mouse_on = !setting_is_off("TQ_MOUSE");
   bool sound = !setting_is_off("TQ_SOUND");
@@ -179,6 +180,7 @@ void TerminalHost::Impl::start() {
   child_reset = std::string(kMouseOff) + std::string(kPenReset) + caps.reset_cursor_shape +
                 caps.show_cursor + std::string(kWrapOn);
   full_reset = child_reset + (held_by_parent ? std::string() : caps.leave_screen);
+  stop_reset = child_reset + caps.leave_screen;
   // The handlers come first: from the moment the modes change, every way
   // out gives them back.
   signals = std::make_unique<SignalHandlers>();
@@ -188,7 +190,7 @@ void TerminalHost::Impl::start() {
 }
 
 void TerminalHost::Impl::take_over(Entry entry) {
-  signals->arm(io->fd(), io->normal_modes(), full_reset);
+  signals->arm(io->fd(), io->normal_modes(), full_reset, stop_reset);
   io->enter_raw();
   // A held screen at the start shows what the parent left; after a child,
   // what a child of ours left as it handed the terminal back to us. After
@@ -198,11 +200,12 @@ void TerminalHost::Impl::take_over(Entry entry) {
                                          picture->left_for == static_cast<int32_t>(::getpid()) &&
                                          caps.reenter_screen != caps.enter_screen;
   // After a child the alternate screen is taken back without clearing it
-  // (an editor leaves it as it ends); a held screen is never entered afresh.
+  // (an editor leaves it as it ends); a held screen is never entered afresh,
+  // except after a stop, which left it.
   std::string setup;
   if (entry == Entry::after_child && (held_by_parent || console() || child_of_ours_handed_back))
     setup = caps.reenter_screen;
-  else if (!held_by_parent)
+  else if (!held_by_parent || entry == Entry::continued)
     setup = caps.enter_screen;
   setup += console() ? kWrapOn : kWrapOff;
   setup += caps.renderer.glyphs.enable_line_drawing;

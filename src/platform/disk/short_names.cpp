@@ -33,6 +33,19 @@ constexpr std::array<CasePair, 8> kAccentedCase{{
 // ASCII punctuation that DOS allows in a name.
 constexpr std::string_view kNamePunctuation = "!#$%&'()-@^_`{}~";
 
+// How each ASCII byte stands in a DOS name: in upper case, or 0 where DOS
+// forbids it. A host name is mostly ASCII, spelled through this alone.
+constexpr std::array<char, 0x80> kAsciiInName = [] {
+  std::array<char, 0x80> table{};
+  for (int c = 0; c < 0x80; ++c) {
+    const bool allowed = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') ||
+                         (c >= '0' && c <= '9') ||
+                         kNamePunctuation.find(static_cast<char>(c)) != std::string_view::npos;
+    if (allowed) table[c] = static_cast<char>(c >= 'a' && c <= 'z' ? c - 'a' + 'A' : c);
+  }
+  return table;
+}();
+
 // Splits at the dot; false when there is more than one, or a part is too long
 // or empty where it may not be.
 bool split_8_3(std::string_view name, std::string_view& base, std::string_view& ext) {
@@ -110,8 +123,17 @@ struct Spelling {
 
 Spelling spell(std::string_view host_name) {
   std::string dos;
+  dos.reserve(host_name.size());
   Spelling s;
   for (size_t at = 0; at < host_name.size();) {
+    const auto byte = static_cast<uint8_t>(host_name[at]);
+    if (byte < 0x80 && byte != '.') {
+      const char in_name = kAsciiInName[byte];
+      dos += in_name ? in_name : '_';
+      s.exact = s.exact && in_name;
+      ++at;
+      continue;
+    }
     const char32_t cp = next_code_point(host_name, at);
     if (cp == U'.') {
       dos += '.';
@@ -129,13 +151,12 @@ Spelling spell(std::string_view host_name) {
   s.hidden = first != 0;
   dos.erase(0, std::min(first, dos.size()));
   const auto dot = dos.rfind('.');
-  if (dot == std::string::npos) {
-    s.base = dos;
-  } else {
-    s.base = dos.substr(0, dot);
-    s.ext = dos.substr(dot + 1);
+  if (dot != std::string::npos) {
+    s.ext.assign(dos, dot + 1);
     if (s.ext.empty()) s.exact = false;  // a trailing dot
+    dos.resize(dot);
   }
+  s.base = std::move(dos);
   if (s.base.find('.') != std::string::npos) {  // only the last dot starts the extension
     std::replace(s.base.begin(), s.base.end(), '.', '_');
     s.exact = false;
@@ -235,6 +256,7 @@ class AliasMaker {
 
 uint8_t dos_upper(uint8_t ch) {
   if (ch >= 'a' && ch <= 'z') return static_cast<uint8_t>(ch - 'a' + 'A');
+  if (ch < 0x80) return ch;
   for (const auto& pair : kAccentedCase)
     if (pair.lower == ch) return pair.upper;
   return ch;
@@ -247,9 +269,7 @@ std::string dos_upper(std::string_view name) {
 }
 
 bool is_dos_name_char(uint8_t ch) {
-  if (ch >= 0x80) return true;
-  if ((ch >= 'A' && ch <= 'Z') || (ch >= 'a' && ch <= 'z') || (ch >= '0' && ch <= '9')) return true;
-  return kNamePunctuation.find(static_cast<char>(ch)) != std::string_view::npos;
+  return ch >= 0x80 || kAsciiInName[ch] != 0;
 }
 
 bool fits_8_3(std::string_view name) {

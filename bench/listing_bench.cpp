@@ -38,6 +38,8 @@ constexpr int kRuns = 5;
 // listing cache on any file system's clock.
 constexpr auto kSettle = std::chrono::seconds(3);
 constexpr int kSizes[] = {1000, 10000, 100000};
+// Besides, a folder of the size the menu's own folder has.
+constexpr int kFolderSizes[] = {20, 1000, 10000, 100000};
 
 // A mix as a program folder holds: 8.3 names, long names that need an alias
 // (many sharing their first six characters) and a few folders.
@@ -97,6 +99,19 @@ double seconds_since(Clock::time_point start) {
   return std::chrono::duration<double>(Clock::now() - start).count();
 }
 
+// Microseconds per look-up of a program in `folder` (a folder under C:),
+// as the command interpreter makes them line after line, on a disk that has
+// looked there once before.
+double look_up_microseconds(const fs::path& c, const std::string& folder) {
+  constexpr int kLookUps = 20;
+  Disk disk({{'C', c.string()}});
+  const std::string program = "C:\\" + folder + "\\P0.EXE";
+  disk.exists(program);
+  const auto start = Clock::now();
+  for (int k = 0; k < kLookUps; ++k) disk.exists(program);
+  return seconds_since(start) * 1e6 / kLookUps;
+}
+
 }  // namespace
 
 int main() {
@@ -108,7 +123,7 @@ int main() {
   const fs::path root = pattern;
   // The disk keeps its short names beside the folders, not in the user's own.
   setenv("XDG_STATE_HOME", (root / "state").c_str(), 1);
-  for (const int n : kSizes)
+  for (const int n : kFolderSizes)
     if (!fill(root / "c" / folder_name(n), n)) {
       std::perror("creating the folders");
       return 1;
@@ -143,6 +158,19 @@ int main() {
   std::printf("  100,000 against 10,000: %.1f times (target at most %.0f)\n", growth, kGrowthTarget);
   std::printf("  100,000 entries: %s the %.1f s target\n", last < kTargetSeconds ? "within" : "OVER",
               kTargetSeconds);
+
+  // A folder changed within the last second is read again at every look-up
+  // (its time may not show a change in the same tick), as the menu's
+  // folder is just after the menu wrote tqsys.bat there.
+  std::printf("A look-up in a folder left alone, and in one changed just now:\n");
+  for (const int n : {20, 1000}) {
+    const fs::path folder = root / "c" / folder_name(n);
+    const double settled = look_up_microseconds(root / "c", folder_name(n));
+    const int fd = ::open((folder / "TQSYS.BAT").c_str(), O_CREAT | O_WRONLY | O_CLOEXEC, 0644);
+    if (fd >= 0) ::close(fd);
+    const double changed = look_up_microseconds(root / "c", folder_name(n));
+    std::printf("  %6d entries: %7.1f us, %7.1f us\n", n, settled, changed);
+  }
   std::error_code ec;
   fs::remove_all(root, ec);
   return ok ? 0 : 1;

@@ -2,7 +2,6 @@
 
 #include <fcntl.h>
 #include <signal.h>
-#include <spawn.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -14,6 +13,7 @@
 #include <cstring>
 
 #include "platform/disk/drive_setting.h"
+#include "platform/exec/spawn_process.h"
 #include "platform/shared_page.h"
 
 extern char** environ;
@@ -38,9 +38,13 @@ bool is_own_variable(std::string_view entry) {
 }
 
 // Signals a child gets at their defaults whatever this process does with
-// them (an ignored signal would otherwise stay ignored across exec).
-constexpr std::array kChildDefaultSignals = {SIGINT,  SIGQUIT, SIGPIPE, SIGTSTP, SIGTTIN,
-                                             SIGTTOU, SIGHUP,  SIGTERM, SIGCHLD, SIGXFSZ};
+// them (an ignored signal would otherwise stay ignored across exec): every
+// signal that any of our programs catches or ignores belongs here, as the
+// new process runs on this one's memory until its program starts.
+constexpr std::array kChildDefaultSignals = {
+    SIGINT,  SIGQUIT, SIGHUP,  SIGTERM, SIGPIPE, SIGTSTP, SIGTTIN, SIGTTOU, SIGCONT,
+    SIGCHLD, SIGWINCH, SIGXFSZ, SIGALRM, SIGUSR1, SIGUSR2, SIGSEGV, SIGABRT, SIGBUS,
+    SIGFPE,  SIGILL};
 // The signals that end this process, which then ends its child first.
 constexpr std::array kEndingSignals = {SIGINT, SIGQUIT, SIGHUP, SIGTERM};
 
@@ -217,19 +221,7 @@ ExecResult HostExec::spawn(const std::string& host_path, const std::string& dos_
   auto argv = pointers_of(argv_texts);
   auto envp = pointers_of(env_texts);
 
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  if (const auto cwd = disk_->host_path(disk_->current_path()))
-    posix_spawn_file_actions_addchdir_np(&actions, cwd->c_str());
-  posix_spawnattr_t attr;
-  posix_spawnattr_init(&attr);
-  sigset_t defaults, empty;
-  sigemptyset(&defaults);
-  for (int s : kChildDefaultSignals) sigaddset(&defaults, s);
-  sigemptyset(&empty);
-  posix_spawnattr_setsigdefault(&attr, &defaults);
-  posix_spawnattr_setsigmask(&attr, &empty);
-  posix_spawnattr_setflags(&attr, POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETSIGMASK);
+  const auto cwd = disk_->host_path(disk_->current_path());
 
   ExecResult result;
   {
@@ -241,8 +233,15 @@ ExecResult HostExec::spawn(const std::string& host_path, const std::string& dos_
     sigemptyset(&ending);
     for (int s : kEndingSignals) sigaddset(&ending, s);
     sigprocmask(SIG_BLOCK, &ending, &before);
-    const bool spawned =
-        ::posix_spawn(&pid, host_path.c_str(), &actions, &attr, argv.data(), envp.data()) == 0;
+    SpawnRequest request;
+    request.path = host_path.c_str();
+    request.argv = argv.data();
+    request.envp = envp.data();
+    request.folder = cwd ? cwd->c_str() : nullptr;
+    request.default_signals = kChildDefaultSignals;
+    const SpawnResult started = spawn_process(request);
+    pid = started.pid;
+    const bool spawned = started.pid > 0;
     if (spawned && hooks_.child_running) hooks_.child_running(pid);
     sigprocmask(SIG_SETMASK, &before, nullptr);
     if (spawned) {
@@ -255,8 +254,6 @@ ExecResult HostExec::spawn(const std::string& host_path, const std::string& dos_
         result.exit_code = 128 + WTERMSIG(status);
     }
   }
-  posix_spawnattr_destroy(&attr);
-  posix_spawn_file_actions_destroy(&actions);
   // A program of ours ended by a signal: the session ends with it, here too
   // (the terminal host's handler gives the terminal back on the way).
   if (const int sig = page_->ending_signal()) ::raise(sig);

@@ -244,7 +244,7 @@ HostError HostFs::open(const std::string& path, HostOpen how, int& fd) {
     fd = -1;
     return known && S_ISDIR(st.st_mode) ? HostError::is_directory : HostError::not_a_file;
   }
-  ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+  // O_NONBLOCK stays: reads and writes of a regular file never wait anyway.
   return HostError::none;
 }
 
@@ -365,18 +365,24 @@ uint64_t HostFs::process_id() const {
 }
 
 uint32_t HostFs::umask_bits() const {
-  // Read where the kernel shows it, so that no other thread sees a changed umask.
-  if (FILE* status = fopen("/proc/self/status", "re")) {
-    char line[256];
-    unsigned mask = 0;
-    bool found = false;
-    while (!found && fgets(line, sizeof line, status)) found = sscanf(line, "Umask: %o", &mask) == 1;
-    fclose(status);
-    if (found) return mask & 0777;
-  }
-  const mode_t mask = ::umask(022);
-  ::umask(mask);
-  return mask & 0777;
+  // Read once for this view of the host, where the kernel shows it, so that
+  // no other thread sees it changed for a moment.
+  if (umask_bits_) return *umask_bits_;
+  umask_bits_ = [] {
+    if (FILE* status = fopen("/proc/self/status", "re")) {
+      char line[256];
+      unsigned mask = 0;
+      bool found = false;
+      while (!found && fgets(line, sizeof line, status))
+        found = sscanf(line, "Umask: %o", &mask) == 1;
+      fclose(status);
+      if (found) return static_cast<uint32_t>(mask & 0777);
+    }
+    const mode_t mask = ::umask(022);
+    ::umask(mask);
+    return static_cast<uint32_t>(mask & 0777);
+  }();
+  return *umask_bits_;
 }
 
 int64_t HostFs::now_ns() const {

@@ -7,6 +7,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <string>
 #include <vector>
@@ -113,10 +114,14 @@ class HostFs {
   virtual std::string canonical(const std::string& path) const;
   // A number that differs between processes, to name temporary files.
   virtual uint64_t process_id() const;
-  // The permission bits the process's umask takes from every new file.
+  // The permission bits the process's umask takes from every new file, as
+  // it was at the first call (our programs never change it).
   virtual uint32_t umask_bits() const;
   // The wall clock in nanoseconds since the epoch, as file times count.
   virtual int64_t now_ns() const;
+
+ private:
+  mutable std::optional<uint32_t> umask_bits_;
 };
 
 // "a" + "/" + "b", without doubling the slash after the root "/".

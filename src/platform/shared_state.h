@@ -41,6 +41,13 @@ struct ScreenPicture {
   // process the last of them handed the terminal back to (its parent).
   uint32_t handovers = 0;
   int32_t left_for = 0;
+  // The lines written on the terminal since a program of ours last drew
+  // its screen there (the console's text, our programs' standard error),
+  // the newest when there are more: the program that holds the alternate
+  // screen writes them again on the user's own screen as it leaves it, so
+  // that the last words of a session stay readable.
+  std::array<char, 4096> lines{};
+  uint16_t lines_length = 0;
 };
 
 struct SharedState {

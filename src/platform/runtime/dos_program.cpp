@@ -153,9 +153,13 @@ int run_dos_session(int argc, char** argv, const SessionOptions& options,
   if (!options.fresh_machine)
     page.leave_view(
         {static_cast<char>('A' + disk.current_drive()), disk.current_directories_text()});
+  // On a terminal the line goes with the program's other standard error,
+  // so that it outlasts a screen held for the session.
+  if (failure && terminal) terminal->stderr_text(options.program_name + ": " + *failure + "\n");
   if (terminal) terminal->stop();
   terminal::TerminalHost::set_session_slot(nullptr);
-  if (failure) std::fprintf(stderr, "%s: %s\n", options.program_name.c_str(), failure->c_str());
+  if (failure && !terminal)
+    std::fprintf(stderr, "%s: %s\n", options.program_name.c_str(), failure->c_str());
   return code;
 }
 

@@ -114,6 +114,14 @@ struct TerminalHost::Impl {
   // the user cannot see: the events decoded after the first `kept` go.
   void drop_while_hidden(size_t kept);
   void terminal_gone();
+  // The lines written on the terminal since the last screen (see
+  // ScreenPicture::lines): kept, forgotten, written again on leaving.
+  void keep_lines(std::string_view bytes);
+  void forget_lines();
+  void write_kept_lines();
+  // The alternate screen is this host's to leave (it entered it).
+  bool holds_screen() const { return !held_by_parent && !own_screen; }
+  static bool stderr_is_terminal();
   void poll_input();
   void wait(int64_t deadline_ms, WaitFor why);
   int64_t now_ms() const;
@@ -216,6 +224,7 @@ void TerminalHost::Impl::take_over(Entry entry) {
   mouse_to_enable = mouse_on && !console();
   signals->take_events();  // whatever they asked for, this repaint does
   size = io->size();
+  if (entry == Entry::start && holds_screen()) forget_lines();
   if (!((entry == Entry::start && held_by_parent) || child_of_ours_handed_back) || !take_picture())
     renderer.forget();
   if (entry == Entry::start || own_screen || (entry == Entry::after_child && console())) return;
@@ -287,7 +296,15 @@ void TerminalHost::Impl::stop() {
   else if (!held_by_parent && picture)
     picture->known = 0;
   if (state == State::suspended && !held_by_parent) unsetenv(kScreenHeld);
+  // On a held screen the program's standard error is in its last frame
+  // already (the machine writes it there too): it waits with the rest of
+  // the lines for the user's own screen, rather than showing twice here.
+  if (held_by_parent && !gone && stderr_is_terminal()) {
+    keep_lines(kept_stderr);
+    kept_stderr.clear();
+  }
   give_back(false);
+  if (holds_screen() && !gone) write_kept_lines();
   signals.reset();
   io.reset();
   state = State::stopped;
@@ -300,6 +317,38 @@ void TerminalHost::Impl::stop() {
     }
     kept_stderr.clear();
   }
+}
+
+void TerminalHost::Impl::keep_lines(std::string_view bytes) {
+  if (!picture || bytes.empty()) return;
+  auto& lines = picture->lines;
+  std::string text(lines.data(), std::min<size_t>(picture->lines_length, lines.size()));
+  text.append(bytes);
+  if (text.size() > lines.size()) {
+    // The newest part, from the start of a line where there is one.
+    size_t cut = text.size() - lines.size();
+    const size_t line_start = text.find('\n', cut);
+    if (line_start != std::string::npos && line_start + 1 < text.size()) cut = line_start + 1;
+    text.erase(0, cut);
+  }
+  std::copy(text.begin(), text.end(), lines.begin());
+  picture->lines_length = static_cast<uint16_t>(text.size());
+}
+
+void TerminalHost::Impl::forget_lines() {
+  if (picture) picture->lines_length = 0;
+}
+
+void TerminalHost::Impl::write_kept_lines() {
+  if (!picture || picture->lines_length == 0) return;
+  const size_t length = std::min<size_t>(picture->lines_length, picture->lines.size());
+  io->write_all(std::string_view(picture->lines.data(), length));
+  forget_lines();
+}
+
+bool TerminalHost::Impl::stderr_is_terminal() {
+  // Only the controlling terminal (the one /dev/tty gave) tells its group.
+  return ::tcgetpgrp(STDERR_FILENO) != -1;
 }
 
 void TerminalHost::Impl::suspend() {
@@ -334,6 +383,7 @@ void TerminalHost::Impl::draw() {
     return;
   }
   message_shown = false;
+  forget_lines();  // the screen covers whatever was written before
   renderer.show_rows(size_known ? std::min(size.rows, kScreenRows) : kScreenRows);
   std::optional<CellPosition> pointer;
   if (pointer_source && pointer_source->pointer_visible())
@@ -573,6 +623,7 @@ void TerminalHost::console_write(std::string_view text) {
   }
   if (out.empty()) return;
   h.write(out);
+  if (!h.own_screen) h.keep_lines(out);
   h.renderer.forget();  // the text, and the scrolling it may bring
 }
 
@@ -580,6 +631,7 @@ void TerminalHost::console_clear() {
   Impl& h = *impl_;
   if (h.state != Impl::State::active || h.gone || !h.console()) return;
   h.write(kClearAll);
+  h.forget_lines();
   h.renderer.forget();
 }
 

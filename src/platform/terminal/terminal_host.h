@@ -99,8 +99,12 @@ class TerminalHost final : public Host {
   // the text kept from stderr_text() to the real standard error. A host on
   // a held screen first draws the last frame, without the pointer (its mouse
   // may be gone by now), and puts the cursor at the BIOS cursor; any other
-  // draws nothing more. Idempotent; also run by exit() for a host still
-  // started.
+  // draws nothing more. The lines written on the terminal since the last
+  // screen of ours (the console's text, and the kept text of programs on
+  // the held screen whose standard error is this terminal, which the last
+  // frame shows already) are written again by the host that leaves the
+  // alternate screen, after it has left it, so that they stay readable. Idempotent; also run by
+  // exit() for a host still started.
   void stop();
 
   // Before a child program runs on the same terminal: the terminal goes back

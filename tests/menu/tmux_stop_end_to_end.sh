@@ -3,7 +3,8 @@
 # terminal (tmux at 80x25): the whole job stopped from outside, the menu
 # alone and tqm alone. Each time the shell reports the job stopped with its
 # own screen back, and after fg the menu is drawn again and takes keys;
-# setup the same. The terminal's modes are the shell's again at the end.
+# setup the same, and the browser that setup started from the menu (four
+# programs deep). The terminal's modes are the shell's again at the end.
 #
 #   tmux_stop_end_to_end.sh <tqm> <dist folder>
 set -u
@@ -35,7 +36,8 @@ stop_and_go_on() {
 }
 
 make_installation
-cp "$DIST/TQMENU.EXE" "$DIST/TQM.CFG" "$DIST/COLORS.INF" "$DIST/TQPASS.DAT" "$C/TQMENU/"
+cp "$DIST/TQMENU.EXE" "$DIST/SETUP.EXE" "$DIST/BROWSE.EXE" "$DIST/TQM.CFG" "$DIST/COLORS.INF" \
+  "$DIST/TQPASS.DAT" "$C/TQMENU/"
 printf 'Hello\r\nC:\\WORK\\HELLO.BAT\r\n' >"$C/TQMENU/TQM.DAT"
 
 start_shell "$WORK"
@@ -56,6 +58,24 @@ for target in "-$tqm_pid" "-$tqm_pid" "-$tqm_pid" "-$tqm_pid" "$menu_pid" "$tqm_
   keys Escape
   wait_for "Speed Search" absent
 done
+
+# tqm -> the menu -> setup (the menu's F1) -> the browser (F1 in a path field).
+keys F1
+wait_for "Press F10 to quit"
+keys Down Enter
+wait_for "Add to Main or Sub menu (M/S): "
+keys m
+wait_for "F1=Pop-Up dir"
+keys F1
+wait_for "F10=End search"
+stop_and_go_on "-$tqm_pid" "the browser over setup" "F10=End search"
+keys F10
+wait_for "F10=End search" absent
+wait_for "F1=Pop-Up dir"
+keys Escape
+wait_for "Press F10 to quit"
+keys F10
+wait_for "F10=Exit to DOS"
 keys F10
 wait_until "the prompt after the menu" at_prompt
 

@@ -1,8 +1,11 @@
-// F1 in setup's program path field: the real browser over setup's form on
-// the sim machine, and the program it picks becoming the new entry.
+// F1 in setup's program path fields: the real browser over setup's form on
+// the sim machine, and the program it picks becoming the new entry or the
+// menu's special program.
 #include <gtest/gtest.h>
 
 #include "browse/browse_program.h"
+#include "formats/bytes.h"
+#include "formats/menu_config.h"
 #include "setup_rig.h"
 
 namespace tq::setup::tests {
@@ -24,6 +27,23 @@ struct PopupSetup : SetupRig {
                        return browse::run_browse_program(m);
                      });
     host.keys({"Down", "Enter"}).press("m").pause_ms(kAnswerMs).type(typed_first).press("F1");
+  }
+};
+
+// The same C: and browser, and the keys up to F1 in the configuration
+// editor's special program field, which holds C:\OLD.EXE.
+struct ConfigPopupSetup : SetupRig {
+  ConfigPopupSetup() {
+    rig.put_file("T/HELLO.EXE", "");
+    rig.put_file("T/NOTES.TXT", "");
+    config.set_command("C:\\OLD.EXE");
+    put("BROWSE.EXE", "");
+    exec.add_program("C:\\TQMENU\\BROWSE.EXE",
+                     [](platform::Machine& m, const std::vector<std::string>&) {
+                       return browse::run_browse_program(m);
+                     });
+    for (int i = 0; i < 6; ++i) host.press("Down");  // the configuration, the main screen's last
+    host.keys({"Enter", "Enter", "F1"});
   }
 };
 
@@ -65,6 +85,33 @@ TEST(SetupPopup, EndingTheBrowserKeepsWhatWasTyped) {
   EXPECT_EQ(r.text(12, 10, 7), "C:\\T\\H ");
   EXPECT_EQ(r.attr_run(12, 10, 57), 0x4F);
   EXPECT_EQ(r.machine.video.cursor_x(), 12) << "the cursor back at the field's start";
+}
+
+TEST(SetupPopup, F1OnTheSpecialProgramPathOpensTheBrowser) {
+  ConfigPopupSetup r;
+  r.host.keys({"Enter", "Down", "Down"});  // into T, the root's first entry
+  ASSERT_TRUE(r.run());
+  EXPECT_EQ(r.text(2, 2, 9), "C:\\T\\*.* ") << r.dump();
+  EXPECT_EQ(r.text(32, 6, 9), "HELLO.EXE");
+  EXPECT_EQ(r.attr(32, 6), 0x3F);
+  ASSERT_FALSE(r.exec.starts().empty());
+  EXPECT_EQ(r.exec.starts().back().dos_path, "browse.exe");
+}
+
+TEST(SetupPopup, ThePickedProgramBecomesTheSpecialProgram) {
+  ConfigPopupSetup r;
+  r.host.keys({"Enter", "Down", "Down", "Enter"});
+  ASSERT_TRUE(r.run());
+  EXPECT_EQ(r.text(15, 7, 15), "C:\\T\\HELLO.EXE ") << r.dump();
+  EXPECT_EQ(r.attr_run(15, 7, 41), 0x4F);
+  EXPECT_EQ(r.text(15, 6, 38), "Special program path (F3 key on menu):") << "the form is back";
+
+  ConfigPopupSetup saved;
+  saved.host.keys({"Enter", "Down", "Down", "Enter", "Enter"});
+  ASSERT_TRUE(saved.run());
+  const auto bytes = saved.file("TQM.CFG");
+  ASSERT_TRUE(bytes);
+  EXPECT_EQ(formats::decode_config(formats::as_bytes(*bytes)).command_text(), "C:\\T\\HELLO.EXE");
 }
 
 }  // namespace

@@ -1,7 +1,8 @@
 #!/bin/bash
 # The menu's outside programs in a real terminal: tmux at 80x25 runs tqm over
 # a hand-made installation with READ.EXE, TQMENU.DOC and TIMER.EXE. F2 shows
-# the guide and Escape comes back to the menu; a protected entry asks its
+# the guide, the mouse wheel scrolls it three lines a notch as the terminal
+# reports each turn, and Escape comes back to the menu; a protected entry asks its
 # password, and three wrong answers run the countdown in the menu's box on
 # the same screen, then the menu comes back with the entry not started. The
 # typed answers never show. Every step waits for what the screen must show.
@@ -44,6 +45,18 @@ tm send-keys -t e2e F2
 wait_for "User's Guide"
 wait_for "TQMENU.DOC"
 wait_for "Locked away" absent
+wait_for "Lines 1-23 of"
+# The wheel as the terminal reports it (SGR, which the programs ask for):
+# one notch down, two down in one go, one up.
+wheel_down=$'\e[<65;40;12M'
+wheel_up=$'\e[<64;40;12M'
+tm send-keys -t e2e -l "$wheel_down"
+wait_for "Lines 4-26 of"
+tm send-keys -t e2e -l "$wheel_down$wheel_down"
+wait_for "Lines 10-32 of"
+tm send-keys -t e2e -l "$wheel_up"
+wait_for "Lines 7-29 of"
+wait_for "User's Guide" absent
 tm send-keys -t e2e Escape
 wait_for "Locked away"
 wait_for "User's Guide" absent

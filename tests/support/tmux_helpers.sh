@@ -13,8 +13,13 @@
 export LC_ALL=C.UTF-8
 WORK=$(mktemp -d)
 SOCKET=tq-$SESSION-$$
-tm() { tmux -L "$SOCKET" "$@"; }
-cleanup() { tm kill-server 2>/dev/null; rm -rf "$WORK"; }
+# The server stays until cleanup, sessions or none: by default it ends with
+# its last session, and a script that ends one session and starts the next
+# could reach the server on its way out ("server exited unexpectedly"). It
+# starts with the script's first tmux command, as it would without this, so
+# it takes the script's environment of that moment.
+tm() { tmux -L "$SOCKET" start-server \; set-option -s exit-empty off \; "$@"; }
+cleanup() { tmux -L "$SOCKET" kill-server 2>/dev/null; rm -rf "$WORK"; }
 trap cleanup EXIT
 # The programs keep short-name tables and read a drive map under these; a
 # test's own stay in its work folder, away from the user's.

@@ -14,34 +14,34 @@ namespace {
 // A question's echoed answer stays 300 ms.
 constexpr int kAnswerMs = 400;
 
-// Setup over C: with T\HELLO.EXE, the real browser as C:\TQMENU\BROWSE.EXE,
-// and the keys up to F1 in the path field of a new main-menu entry.
-struct PopupSetup : SetupRig {
-  explicit PopupSetup(std::string_view typed_first = "") {
-    rig.put_file("T/HELLO.EXE", "");
-    rig.put_file("T/NOTES.TXT", "");
-    main_menu({{"Editor", "C:\\T\\HELLO.EXE"}});
-    put("BROWSE.EXE", "");
-    exec.add_program("C:\\TQMENU\\BROWSE.EXE",
+// C: with T\HELLO.EXE and T\NOTES.TXT, and the real browser as
+// C:\TQMENU\BROWSE.EXE.
+void put_folder_and_browser(SetupRig& r) {
+  r.rig.put_file("T/HELLO.EXE", "");
+  r.rig.put_file("T/NOTES.TXT", "");
+  r.put("BROWSE.EXE", "");
+  r.exec.add_program("C:\\TQMENU\\BROWSE.EXE",
                      [](platform::Machine& m, const std::vector<std::string>&) {
                        return browse::run_browse_program(m);
                      });
+}
+
+// Setup over that C: and the keys up to F1 in the path field of a new
+// main-menu entry.
+struct PopupSetup : SetupRig {
+  explicit PopupSetup(std::string_view typed_first = "") {
+    put_folder_and_browser(*this);
+    main_menu({{"Editor", "C:\\T\\HELLO.EXE"}});
     host.keys({"Down", "Enter"}).press("m").pause_ms(kAnswerMs).type(typed_first).press("F1");
   }
 };
 
-// The same C: and browser, and the keys up to F1 in the configuration
-// editor's special program field, which holds C:\OLD.EXE.
+// The same C:, and the keys up to F1 in the configuration editor's special
+// program field, which holds C:\OLD.EXE.
 struct ConfigPopupSetup : SetupRig {
   ConfigPopupSetup() {
-    rig.put_file("T/HELLO.EXE", "");
-    rig.put_file("T/NOTES.TXT", "");
+    put_folder_and_browser(*this);
     config.set_command("C:\\OLD.EXE");
-    put("BROWSE.EXE", "");
-    exec.add_program("C:\\TQMENU\\BROWSE.EXE",
-                     [](platform::Machine& m, const std::vector<std::string>&) {
-                       return browse::run_browse_program(m);
-                     });
     for (int i = 0; i < 6; ++i) host.press("Down");  // the configuration, the main screen's last
     host.keys({"Enter", "Enter", "F1"});
   }

@@ -25,8 +25,7 @@ keys() { tm send-keys -t "$SESSION" "$@"; }
 # Runs tqm with its arguments in a fresh 80x25 session that stays after it
 # ends, with "TQM-ENDED <exit status>" on its screen.
 run_tqm() {
-  tm kill-session -t "$SESSION" 2>/dev/null
-  tm new-session -d -s "$SESSION" -x 80 -y 25 \
+  restart_session -x 80 -y 25 \
     "env TQ_DRIVES='C=$C;D=$D' TQ_SOUND=off TQ_MOUSE=off TERM=xterm-256color '$TQM' $*; echo TQM-ENDED \$?; sleep 60"
 }
 
@@ -85,8 +84,7 @@ want=$(printf 'Word Perfect\r\nD:\\wp51\\wp.exe\r\nhtop\r\nD:\\usr\\bin\\htop\r\
 [ "$(bytes "$C/TQMENU/TQM.DAT")" = "$want" ] || fail "TQM.DAT: $(bytes "$C/TQMENU/TQM.DAT")"
 
 # README.BAT, typed in the installation directory, shows the user's guide.
-tm kill-session -t "$SESSION" 2>/dev/null
-tm new-session -d -s "$SESSION" -x 80 -y 25 -c "$C/TQMENU" \
+restart_session -x 80 -y 25 -c "$C/TQMENU" \
   "env TQ_DRIVES='C=$C;D=$D' TQ_SOUND=off TERM=xterm-256color '$TQM' --run README; echo TQM-ENDED \$?; sleep 60"
 wait_for "User's Guide"
 wait_for "Esc F10 Leave"

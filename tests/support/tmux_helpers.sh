@@ -6,20 +6,15 @@
 #
 # Gives WORK, C (the drive's folder, after make_installation), tm (tmux on the
 # script's own server), screen, shows, stacked, fail, wait_until, wait_for,
-# make_installation, start_tqm, and for typing at a host shell start_shell,
-# type_line and at_prompt.
+# make_installation, start_tqm, restart_session, and for typing at a host
+# shell start_shell, type_line and at_prompt.
 
 # The screens are checked in UTF-8, whatever the machine's own locale.
 export LC_ALL=C.UTF-8
 WORK=$(mktemp -d)
 SOCKET=tq-$SESSION-$$
-# The server stays until cleanup, sessions or none: by default it ends with
-# its last session, and a script that ends one session and starts the next
-# could reach the server on its way out ("server exited unexpectedly"). It
-# starts with the script's first tmux command, as it would without this, so
-# it takes the script's environment of that moment.
-tm() { tmux -L "$SOCKET" start-server \; set-option -s exit-empty off \; "$@"; }
-cleanup() { tmux -L "$SOCKET" kill-server 2>/dev/null; rm -rf "$WORK"; }
+tm() { tmux -L "$SOCKET" "$@"; }
+cleanup() { tm kill-server 2>/dev/null; rm -rf "$WORK"; }
 trap cleanup EXIT
 # The programs keep short-name tables and read a drive map under these; a
 # test's own stay in its work folder, away from the user's.
@@ -69,6 +64,18 @@ wait_for() {
   fi
 }
 not_shows() { ! shows "$1"; }
+
+# Ends the script's session, if there is one, and starts it again with the
+# new-session options given, on the same server. The server is kept between
+# the two: by default it ends with its last session, and the new session
+# could reach it on its way out ("server exited unexpectedly").
+#   restart_session <new-session options...>
+restart_session() {
+  tm start-server \; set-option -s exit-empty off
+  tm kill-session -t "$SESSION" 2>/dev/null
+  tm new-session -d -s "$SESSION" "$@"
+  tm set-option -s exit-empty on
+}
 
 # Whether the texts are on consecutive lines of the screen, in their order.
 #   stacked <text> <text>...

@@ -159,9 +159,10 @@ int main() {
   std::printf("  100,000 entries: %s the %.1f s target\n", last < kTargetSeconds ? "within" : "OVER",
               kTargetSeconds);
 
-  // A folder changed within the last second is read again at every look-up
-  // (its time may not show a change in the same tick), as the menu's
-  // folder is just after the menu wrote tqsys.bat there.
+  // A folder changed within the last second, as the menu's is just after
+  // the menu wrote tqsys.bat there: its time may not show a further change
+  // in the same tick, so unless the disk can watch it, it is read again at
+  // every look-up.
   std::printf("A look-up in a folder left alone, and in one changed just now:\n");
   for (const int n : {20, 1000}) {
     const fs::path folder = root / "c" / folder_name(n);

@@ -145,6 +145,8 @@ int run_loader(int argc, char** argv) {
   return runtime::run_dos_session(argc, argv, options,
                                   [&](runtime::DosSession& session, const auto&) {
                                     Disk& disk = session.machine.disk();
+                                    // The interpreter lives through the session.
+                                    disk.watch_folders();
                                     disk.select_drive(*drive - 'A');
                                     disk.change_directory("\\");
                                     const auto console = session.take_console();

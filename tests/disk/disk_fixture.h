@@ -80,14 +80,27 @@ inline std::span<const uint8_t> bytes_of(std::string_view text) {
   return {reinterpret_cast<const uint8_t*>(text.data()), text.size()};
 }
 
-// A host that counts how often each folder is read.
+// A host that counts how often each folder is read, and the watches it
+// could not start (a host short of watches falls back on the folders' times).
 class CountingHost : public HostFs {
  public:
+  // As a disk told to watch its folders has it, unless `watching` is false.
+  explicit CountingHost(bool watching = true) {
+    if (watching) allow_watches();
+  }
   HostError list(const std::string& folder, std::vector<HostEntry>& entries) override {
     ++lists[folder];
     return HostFs::list(folder, entries);
   }
+  int watch_folder(const std::string& folder) override {
+    const int watch = HostFs::watch_folder(folder);
+    unwatched += watch < 0;
+    watched += watch >= 0;
+    return watch;
+  }
   std::map<std::string, int> lists;
+  int unwatched = 0;
+  int watched = 0;
 };
 
 // Drive C: is <temp>/c (made), D: is <temp>/d (not made: "not ready").

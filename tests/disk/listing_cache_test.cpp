@@ -5,6 +5,7 @@
 
 #include <chrono>
 #include <map>
+#include <utility>
 #include <string>
 
 #include "disk_fixture.h"
@@ -74,18 +75,104 @@ TEST_F(ListingCacheTest, AChangeByAnotherProgramIsSeenAtOnce) {
   }
 }
 
+// A host whose folders cannot be watched, as on a network file system.
+class UnwatchedHost : public CountingHost {
+ public:
+  int watch_folder(const std::string&) override { return -1; }
+};
+
 // A change in the same tick of the file system's clock leaves the folder's
-// time as it was: a folder read just after a change is read again.
+// time as it was: a watched folder hears of it, an unwatched one read just
+// after a change is read again.
 TEST_F(ListingCacheTest, AChangeThatKeepsTheFolderTimeIsSeenToo) {
-  put_file(c_ / "A.TXT", "");
-  const auto when = fs::file_time_type::clock::now() - std::chrono::milliseconds(5);
-  fs::last_write_time(c_, when);
+  for (const bool watched : {true, false}) {
+    const fs::path folder = c_ / (watched ? "W" : "U");
+    put_file(folder / "A.TXT", "");
+    const auto when = fs::file_time_type::clock::now() - std::chrono::milliseconds(5);
+    fs::last_write_time(folder, when);
+    auto disk = make_disk(watched ? host_ : std::make_shared<UnwatchedHost>());
+    const std::string dos = watched ? "C:\\W\\" : "C:\\U\\";
+    EXPECT_EQ(search(*disk, dos + "*.*", 0), "A.TXT 20\n") << watched;
+    put_file(folder / "B.TXT", "");
+    fs::last_write_time(folder, when);
+    EXPECT_EQ(search(*disk, dos + "*.*", 0), "A.TXT 20\nB.TXT 20\n") << watched;
+    EXPECT_TRUE(disk->exists(dos + "B.TXT")) << watched;
+  }
+}
+
+// The folder a program has just written to (the menu's, after tqsys.bat) is
+// read once while nothing changes in it, where it can be watched.
+TEST_F(ListingCacheTest, AFolderChangedJustNowIsReadOnceWhileWatched) {
+  for (const bool watched : {true, false}) {
+    const fs::path folder = c_ / (watched ? "W" : "U");
+    put_file(folder / "TQSYS.BAT", "");
+    auto host = watched ? host_ : std::make_shared<UnwatchedHost>();
+    auto disk = make_disk(host);
+    const std::string dos = watched ? "C:\\W\\" : "C:\\U\\";
+    for (int k = 0; k < 5; ++k) EXPECT_TRUE(disk->exists(dos + "TQSYS.BAT"));
+    EXPECT_EQ(host->lists[folder.string()], watched && host->unwatched == 0 ? 1 : 5);
+  }
+}
+
+// A program that starts anew at every hand-off watches nothing: the end of
+// a process that watched waits for the kernel. It keeps the folder-time rule.
+TEST_F(ListingCacheTest, OnlyADiskToldToWatchStartsWatches) {
+  const fs::path folder = c_ / "M";
+  put_file(folder / "TQSYS.BAT", "");
+  auto host = std::make_shared<CountingHost>(false);
+  auto disk = make_disk(host);
+  for (int k = 0; k < 3; ++k) EXPECT_TRUE(disk->exists("C:\\M\\TQSYS.BAT"));
+  EXPECT_EQ(host->watched, 0);
+  EXPECT_EQ(host->lists[folder.string()], 3) << "read again at every look, as just changed";
+}
+
+// Changes made in the same tick as the last look, in folders a disk has
+// looked into before.
+void change_in_the_same_tick(const std::vector<fs::path>& folders, const std::string& name) {
+  for (const fs::path& folder : folders) {
+    const auto time = fs::last_write_time(folder);
+    put_file(folder / name, "");
+    fs::last_write_time(folder, time);
+  }
+}
+
+// Past the most folders a disk keeps, every listing and watch starts again
+// without missing a change.
+TEST_F(ListingCacheTest, WatchesStartAgainWithoutMissingAChange) {
   auto disk = make_disk(host_);
-  EXPECT_EQ(search(*disk, "*.*", 0), "A.TXT 20\n");
-  put_file(c_ / "B.TXT", "");
-  fs::last_write_time(c_, when);
-  EXPECT_EQ(search(*disk, "*.*", 0), "A.TXT 20\nB.TXT 20\n");
-  EXPECT_TRUE(disk->exists("B.TXT"));
+  std::vector<fs::path> folders;
+  for (int k = 0; k < 70; ++k) {
+    folders.push_back(c_ / ("F" + std::to_string(k)));
+    put_file(folders.back() / "A.TXT", "");
+    ASSERT_TRUE(disk->exists("C:\\F" + std::to_string(k) + "\\A.TXT"));
+  }
+  change_in_the_same_tick(folders, "B.TXT");
+  for (int k = 0; k < 70; ++k)
+    EXPECT_TRUE(disk->exists("C:\\F" + std::to_string(k) + "\\B.TXT")) << "folder " << k;
+}
+
+// A host whose watches once say news may have been lost.
+class LosingHost : public CountingHost {
+ public:
+  void watch_changes(std::vector<int>& changed, bool& all) override {
+    CountingHost::watch_changes(changed, all);
+    all = all || std::exchange(lose, false);
+  }
+  bool lose = false;
+};
+
+// News that may have been lost drops every watched listing.
+TEST_F(ListingCacheTest, LostNewsOfWatchesReadsEveryFolderAgain) {
+  auto host = std::make_shared<LosingHost>();
+  auto disk = make_disk(host);
+  const std::vector<fs::path> folders{c_ / "A", c_ / "B"};
+  for (const fs::path& folder : folders) put_file(folder / "OLD.TXT", "");
+  for (const char* dos : {"C:\\A\\OLD.TXT", "C:\\B\\OLD.TXT"}) ASSERT_TRUE(disk->exists(dos));
+  change_in_the_same_tick(folders, "NEW.TXT");
+  // What the watches heard is gone; only the word that news was lost is left.
+  host->end_watches();
+  host->lose = true;
+  for (const char* dos : {"C:\\A\\NEW.TXT", "C:\\B\\NEW.TXT"}) EXPECT_TRUE(disk->exists(dos)) << dos;
 }
 
 // A listing's names in byte order, however long a beginning they share, with

@@ -69,6 +69,10 @@ Disk::~Disk() {
   for (auto& [handle, f] : impl_->files) impl_->finish_file(f);
 }
 
+void Disk::watch_folders() {
+  impl_->host->allow_watches();
+}
+
 void Disk::set_critical_error_hook(CriticalErrorHook hook) {
   impl_->hook = std::move(hook);
 }

@@ -158,6 +158,14 @@ class Disk {
   // end, as DOS does for the critical-error vector.
   const CriticalErrorHook& critical_error_hook() const;
 
+  // Keeps the listings of folders on local file systems for as long as
+  // nothing changes in them, also just after a change, by watching them
+  // (inotify). For a process that lives through many programs (the
+  // interpreter of a session): the end of a process that watched waits
+  // some milliseconds for the kernel, too long for a program that starts
+  // anew at every hand-off, which keeps the folder-time rule alone.
+  void watch_folders();
+
   // Every call that writes on the drive (a letter) fails with
   // write_protected, through the hook, as on a diskette with its tab open;
   // reading goes on as before.

@@ -68,10 +68,21 @@ DosError Disk::Impl::drive_root(int drive_number, std::string& root) const {
 DosError Disk::Impl::list_folder(const std::string& folder,
                                  std::shared_ptr<FolderListing>& out) const {
   out = nullptr;
+  std::vector<int> changed;
+  bool all_changed = false;
+  host->watch_changes(changed, all_changed);
+  listings.drop_changed(changed, all_changed);
   HostStat before;
   if (host->stat(folder, before) != HostError::none || !before.is_directory)
     return DosError::path_not_found;
   if ((out = listings.find(folder, before))) return DosError::none;
+  if (listings.full()) {
+    // The watches go with the listings, before this folder's is started.
+    listings.clear();
+    host->end_watches();
+  }
+  // Started before the read: a change after it is heard of.
+  const int watch = host->watch_folder(folder);
   const int64_t read_ns = host->now_ns();
   std::vector<HostEntry> entries;
   const HostError e = host->list(folder, entries);
@@ -79,7 +90,7 @@ DosError Disk::Impl::list_folder(const std::string& folder,
     return e == HostError::access_denied ? DosError::access_denied : DosError::path_not_found;
   std::erase_if(entries, [](const HostEntry& n) { return n.name.starts_with(kTempPrefix); });
   out = make_listing(folder, std::move(entries));
-  listings.keep(out, before, read_ns);
+  listings.keep(out, before, read_ns, watch);
   return DosError::none;
 }
 

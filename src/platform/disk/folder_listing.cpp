@@ -112,15 +112,27 @@ std::shared_ptr<FolderListing> FolderCache::find(const std::string& folder,
 }
 
 void FolderCache::keep(std::shared_ptr<FolderListing> listing, const HostStat& then,
-                       int64_t read_ns) {
+                       int64_t read_ns, int watch) {
   const int64_t settled = then.modified_ns % kSecond == 0 ? kSettledWholeSeconds : kSettled;
-  if (read_ns - then.modified_ns < settled) {
+  if (watch < 0 && read_ns - then.modified_ns < settled) {
     kept_.erase(listing->folder);
     return;
   }
-  if (kept_.size() >= kMostFolders) kept_.clear();
+  if (full()) clear();
   std::string folder = listing->folder;
-  kept_[std::move(folder)] = Kept{then, std::move(listing)};
+  kept_[std::move(folder)] = Kept{then, std::move(listing), watch};
+}
+
+void FolderCache::drop_changed(const std::vector<int>& changed, bool all) {
+  if (changed.empty() && !all) return;
+  std::erase_if(kept_, [&](const auto& entry) {
+    const int watch = entry.second.watch;
+    return watch >= 0 && (all || std::find(changed.begin(), changed.end(), watch) != changed.end());
+  });
+}
+
+bool FolderCache::full() const {
+  return kept_.size() >= kMostFolders;
 }
 
 }  // namespace tq::platform

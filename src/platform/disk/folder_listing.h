@@ -56,22 +56,32 @@ std::shared_ptr<FolderListing> make_listing(std::string folder, std::vector<Host
 
 // The listings one disk has made, by host folder. A listing is handed out
 // again only while the folder's device, inode and modification time are as
-// they were, and only when that time lay far enough in the past at listing:
-// a change within the same tick of the file system's clock would not move
-// it, so a folder changed just before it was read is read again next time.
+// they were, and, for a folder the host cannot watch, only when that time
+// lay far enough in the past at listing: a change within the same tick of
+// the file system's clock would not move it, so such a folder changed just
+// before it was read is read again next time. A watched folder's listing is
+// kept until its watch hears of a change.
 class FolderCache {
  public:
   // The kept listing of `folder` if `now` (the folder's stat) still matches.
   std::shared_ptr<FolderListing> find(const std::string& folder, const HostStat& now) const;
   // Keeps `listing`, made from a folder that stat() showed as `then` before
-  // it was read, at the wall-clock time `read_ns`.
-  void keep(std::shared_ptr<FolderListing> listing, const HostStat& then, int64_t read_ns);
-  void forget(const std::string& folder) { kept_.erase(folder); }
+  // it was read, at the wall-clock time `read_ns`, with the watch started
+  // on it before the read (-1 for none).
+  void keep(std::shared_ptr<FolderListing> listing, const HostStat& then, int64_t read_ns,
+            int watch = -1);
+  // Drops the listings whose watches heard of a change (all of them: every
+  // watched one).
+  void drop_changed(const std::vector<int>& changed, bool all);
+  // No room for another listing: clear() first.
+  bool full() const;
+  void clear() { kept_.clear(); }
 
  private:
   struct Kept {
     HostStat identity;
     std::shared_ptr<FolderListing> listing;
+    int watch = -1;
   };
   std::unordered_map<std::string, Kept> kept_;
 };

@@ -57,7 +57,10 @@ enum class HostSeek { start, current, end };
 
 class HostFs {
  public:
-  virtual ~HostFs() = default;
+  HostFs() = default;
+  virtual ~HostFs();
+  HostFs(const HostFs&) = delete;
+  HostFs& operator=(const HostFs&) = delete;
 
   // The entries of a folder, without "." and "..", in no particular order.
   virtual HostError list(const std::string& folder, std::vector<HostEntry>& entries);
@@ -106,6 +109,22 @@ class HostFs {
   // of ours, the lock keeps a read-change-write of a shared file whole.
   virtual HostError lock(const std::string& path, int& fd);
 
+  // --- watching folders (host_watch.cpp) ---
+  // Watches start only once allowed: see Disk::watch_folders.
+  void allow_watches() { watches_allowed_ = true; }
+  // Starts a watch that hears of every later change to the names in
+  // `folder` (and of the folder's own move or removal): its number, the
+  // same for every watch on one folder. -1 where a change could come unheard
+  // (a network or FUSE file system, no watches left): there only the
+  // folder's times tell.
+  virtual int watch_folder(const std::string& folder);
+  // The watches that heard of a change since the last call, in `changed`;
+  // `all` when changes may have been missed, so that every watch counts as
+  // having heard one.
+  virtual void watch_changes(std::vector<int>& changed, bool& all);
+  // Ends every watch; their numbers may come back for other folders.
+  virtual void end_watches();
+
   // The absolute path with "." and ".." and doubled or trailing slashes
   // taken out, on the text alone.
   virtual std::string lexical(const std::string& path) const;
@@ -122,6 +141,10 @@ class HostFs {
 
  private:
   mutable std::optional<uint32_t> umask_bits_;
+  bool watches_allowed_ = false;
+  std::vector<int> watches_;  // started and not yet ended
+  int watch_fd_ = -1;      // the watches' queue, made at the first watch
+  int64_t watch_pid_ = 0;  // the process that made it: a forked child makes its own
 };
 
 // "a" + "/" + "b", without doubling the slash after the root "/".

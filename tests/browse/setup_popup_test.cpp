@@ -47,13 +47,22 @@ struct ConfigPopupSetup : SetupRig {
   }
 };
 
-TEST(SetupPopup, TheBrowserOpensOverTheForm) {
-  PopupSetup r;
-  r.host.keys({"Enter", "Down", "Down"});  // into T, the root's first entry
+// F1 in a field, then into T, the root's first entry: the browser's list of
+// T over the form, started as browse.exe.
+template <typename Rig>
+void expect_the_browser_over_the_form(Rig& r) {
+  r.host.keys({"Enter", "Down", "Down"});
   ASSERT_TRUE(r.run());
   EXPECT_EQ(r.text(2, 2, 9), "C:\\T\\*.* ") << r.dump();
   EXPECT_EQ(r.text(32, 6, 9), "HELLO.EXE");
   EXPECT_EQ(r.attr(32, 6), 0x3F);
+  ASSERT_FALSE(r.exec.starts().empty());
+  EXPECT_EQ(r.exec.starts().back().dos_path, "browse.exe");
+}
+
+TEST(SetupPopup, TheBrowserOpensOverTheForm) {
+  PopupSetup r;
+  expect_the_browser_over_the_form(r);
   EXPECT_EQ(r.text(23, 17, 7), "F1=Pop-") << "setup's form around the list";
 }
 
@@ -89,13 +98,7 @@ TEST(SetupPopup, EndingTheBrowserKeepsWhatWasTyped) {
 
 TEST(SetupPopup, F1OnTheSpecialProgramPathOpensTheBrowser) {
   ConfigPopupSetup r;
-  r.host.keys({"Enter", "Down", "Down"});  // into T, the root's first entry
-  ASSERT_TRUE(r.run());
-  EXPECT_EQ(r.text(2, 2, 9), "C:\\T\\*.* ") << r.dump();
-  EXPECT_EQ(r.text(32, 6, 9), "HELLO.EXE");
-  EXPECT_EQ(r.attr(32, 6), 0x3F);
-  ASSERT_FALSE(r.exec.starts().empty());
-  EXPECT_EQ(r.exec.starts().back().dos_path, "browse.exe");
+  expect_the_browser_over_the_form(r);
 }
 
 TEST(SetupPopup, ThePickedProgramBecomesTheSpecialProgram) {

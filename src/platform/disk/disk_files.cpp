@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <iterator>
 #include <optional>
+#include <span>
 #include <string>
 
 #include "platform/disk/disk_impl.h"
@@ -59,12 +60,13 @@ std::string parent_folder(const std::string& path) {
   return slash == 0 || slash == std::string::npos ? std::string("/") : path.substr(0, slash);
 }
 
+bool is_one_of(std::span<const std::string_view> names, std::string_view name) {
+  return std::find(names.begin(), names.end(), name) != names.end();
+}
+
 bool is_program_name(std::string_view dos_name) {
   const auto dot = dos_name.rfind('.');
-  if (dot == std::string_view::npos) return false;
-  const auto extension = dos_name.substr(dot + 1);
-  return std::find(std::begin(kProgramExtensions), std::end(kProgramExtensions), extension) !=
-         std::end(kProgramExtensions);
+  return dot != std::string_view::npos && is_one_of(kProgramExtensions, dos_name.substr(dot + 1));
 }
 
 // The mode a created file gets: `old`, the mode of the file it replaces (or
@@ -72,17 +74,11 @@ bool is_program_name(std::string_view dos_name) {
 // program, as far as the umask lets a new file have it.
 uint32_t created_permissions(std::string_view dos_name, std::optional<uint32_t> old,
                              uint32_t umask_bits) {
-  const bool owner_only = std::find(std::begin(kOwnerOnlyNames), std::end(kOwnerOnlyNames),
-                                    dos_name) != std::end(kOwnerOnlyNames);
+  const bool owner_only = is_one_of(kOwnerOnlyNames, dos_name);
   uint32_t mode = old.value_or((owner_only ? kOwnerOnlyPermissions : kNewFilePermissions) &
                                ~umask_bits);
   if (is_program_name(dos_name)) mode |= ((mode & kReadBits) >> kReadToExecute) & ~umask_bits;
   return mode;
-}
-
-bool is_hand_off_name(std::string_view dos_name) {
-  return std::find(std::begin(kHandOffNames), std::end(kHandOffNames), dos_name) !=
-         std::end(kHandOffNames);
 }
 
 template <typename T>
@@ -232,7 +228,7 @@ DosResult<int> Disk::create(std::string_view path, FileMode file_mode) {
     // Made for the owner alone and opened up at the close, so that nobody
     // reads a password file while it is being written.
     f.permissions = created_permissions(at.name, old_permissions, impl_->host->umask_bits());
-    f.durable = !is_hand_off_name(at.name);
+    f.durable = !is_one_of(kHandOffNames, at.name);
     f.mode = OpenMode::read_write;
     f.file_mode = file_mode;
     f.drive = resolved.value.drive;

@@ -226,7 +226,6 @@ ExecResult HostExec::spawn(const std::string& host_path, const std::string& dos_
   ExecResult result;
   {
     IgnoreInterrupts quiet;
-    pid_t pid = 0;
     // An ending signal waits until the child is known, so that it is ended
     // with this process rather than left behind.
     sigset_t ending, before;
@@ -239,9 +238,8 @@ ExecResult HostExec::spawn(const std::string& host_path, const std::string& dos_
     request.envp = envp.data();
     request.folder = cwd ? cwd->c_str() : nullptr;
     request.default_signals = kChildDefaultSignals;
-    const SpawnResult started = spawn_process(request);
-    pid = started.pid;
-    const bool spawned = started.pid > 0;
+    const pid_t pid = spawn_process(request).pid;
+    const bool spawned = pid > 0;
     if (spawned && hooks_.child_running) hooks_.child_running(pid);
     sigprocmask(SIG_SETMASK, &before, nullptr);
     if (spawned) {

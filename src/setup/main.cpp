@@ -8,5 +8,6 @@ int main(int argc, char** argv) {
   return tq::platform::runtime::run_dos_program(
       argc, argv, [](tq::platform::Machine& machine, const std::vector<std::string>& args) {
         return tq::setup::run_setup_program(machine, args.empty() ? std::string() : args[0]);
-      });
+      },
+      tq::platform::runtime::ScreenNeed::full_screen, tq::platform::runtime::Secrets::held);
 }

@@ -8,6 +8,7 @@
 
 #include <cerrno>
 #include <csignal>
+#include <filesystem>
 #include <fstream>
 #include <string>
 
@@ -70,6 +71,59 @@ TEST_P(TqmSignals, EndTheWholeSessionAndGiveTheTerminalBack) {
   EXPECT_EQ(t.screen().mouse_mode(), VTERM_PROP_MOUSE_NONE);
   EXPECT_TRUE(t.screen().cursor_visible());
 }
+
+// The menu and setup hold the decoded passwords: a signal that dumps core
+// elsewhere leaves no core of theirs on the drive (they run in C:\TQMENU).
+struct CoreCase {
+  const char* name;
+  const char* keys;     // from the menu to the program
+  const char* program;  // its file name
+  const char* shows;    // on its screen, once the passwords are read
+};
+
+// The program file `pid` runs, "" when it has gone.
+std::string program_of(pid_t pid) {
+  std::ifstream in("/proc/" + std::to_string(pid) + "/cmdline");
+  std::string path;
+  std::getline(in, path, '\0');
+  return path.substr(path.find_last_of('/') + 1);
+}
+
+// The first process under `pid` (a child, or a child's child: the menu
+// starts setup itself) that runs `program`; 0 while there is none.
+pid_t descendant_running(pid_t pid, const std::string& program) {
+  for (pid_t child = first_child(pid); child != 0; child = first_child(child))
+    if (program_of(child) == program) return child;
+  return 0;
+}
+
+class TqmSignalsCore : public ::testing::TestWithParam<CoreCase> {};
+
+TEST_P(TqmSignalsCore, AQuitLeavesNoCoreFile) {
+  const CoreCase c = GetParam();
+  tq::platform::sim::TempFolder folder;
+  PtyTerminal::Options options;
+  options.core_files = true;
+  options.env = {{"ASAN_OPTIONS", "disable_coredump=0"}};
+  PtyTerminal t(TQM_BINARY, {"--demo", folder.path()}, options);
+  ASSERT_TRUE(t.wait_for([&] { return screen_shows(t, "F10=Exit to DOS"); })) << t.dump();
+  t.send(c.keys);
+  pid_t program = 0;
+  ASSERT_TRUE(t.wait_for([&] { return (program = descendant_running(t.pid(), c.program)) != 0; }))
+      << t.dump();
+  ASSERT_TRUE(t.wait_for([&] { return screen_shows(t, c.shows); })) << t.dump();
+  ::kill(program, SIGQUIT);
+  ASSERT_TRUE(t.wait_for_exit().has_value()) << "tqm goes on\n" << t.dump();
+  ASSERT_TRUE(process_gone(program));
+  for (const auto& entry : std::filesystem::recursive_directory_iterator(folder.path()))
+    EXPECT_FALSE(entry.path().filename().string().starts_with("core")) << entry.path();
+}
+
+INSTANTIATE_TEST_SUITE_P(Programs, TqmSignalsCore,
+                         ::testing::Values(CoreCase{"Menu", "", "TQMENU.EXE", "F10=Exit to DOS"},
+                                           CoreCase{"Setup", "\x1bOP", "SETUP.EXE",
+                                                    "Press F10 to quit"}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 INSTANTIATE_TEST_SUITE_P(
     Signals, TqmSignals,

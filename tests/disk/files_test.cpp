@@ -174,7 +174,7 @@ TEST_F(FilesTest, ReadOnlyFilesRefuseWritingButNotReading) {
 }
 
 // On DOS the extension makes a program; on the host its execute bits do.
-TEST_F(FilesTest, ProgramsGetTheExecuteBitsTheUmaskAllows) {
+TEST_F(FilesTest, ProgramsGetTheExecuteBitsTheUmaskAllowsAndPasswordsStayTheOwners) {
   struct Case {
     const char* host_name;  // an existing file, or the new file's DOS name
     int old_mode;           // -1: made new
@@ -193,6 +193,9 @@ TEST_F(FilesTest, ProgramsGetTheExecuteBitsTheUmaskAllows) {
       {"OLD.EXE", 0644, 022, "OLD.EXE", 0755},
       {"SECRET.EXE", 0600, 0, "SECRET.EXE", 0700},
       {"tqpass.dat", 0600, 0, "TQPASS.DAT", 0600},
+      {"TQPASS.DAT", 0644, 022, "TQPASS.DAT", 0600},
+      {"TQPASS.DAT", 0666, 0, "tqpass.dat", 0600},
+      {"TQPASS.DAT", -1, 077, "TQPASS.DAT", 0600},
       {"long program.exe", 0640, 027, "LONG_P~1.EXE", 0750},
       {"OLD.TXT", 0664, 022, "OLD.TXT", 0664},
   };

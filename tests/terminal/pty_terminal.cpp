@@ -28,8 +28,9 @@ PtyTerminal::PtyTerminal(const std::string& program, const std::vector<std::stri
   pid_ = forkpty(&master_, nullptr, nullptr, &ws);
   if (pid_ < 0) throw std::runtime_error("forkpty failed");
   if (pid_ == 0) {
-    const rlimit no_core{0, 0};  // the crash tests leave no core files about
-    setrlimit(RLIMIT_CORE, &no_core);
+    // The crash tests leave no core files about.
+    const rlimit core_limit = options.core_files ? rlimit{RLIM_INFINITY, RLIM_INFINITY} : rlimit{0, 0};
+    setrlimit(RLIMIT_CORE, &core_limit);
     setenv("TERM", options.term.c_str(), 1);
     unsetenv("TQ_SCREEN_HELD");
     unsetenv("TQ_MOUSE");

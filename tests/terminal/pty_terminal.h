@@ -28,6 +28,9 @@ class PtyTerminal {
     int columns = 80;
     int rows = 25;
     std::vector<std::pair<std::string, std::string>> env;  // further variables
+    // The program may leave core files (no size limit), for a test that
+    // checks it leaves none.
+    bool core_files = false;
   };
 
   // Starts `program` with `args` (argument zero not included).

@@ -71,12 +71,12 @@ bool is_program_name(std::string_view dos_name) {
 
 // The mode a created file gets: `old`, the mode of the file it replaces (or
 // nothing for a new one), with the execute bit beside each read bit for a
-// program, as far as the umask lets a new file have it.
+// program, as far as the umask lets a new file have it. A password file is
+// its owner's alone even when the copy it replaces was open to others.
 uint32_t created_permissions(std::string_view dos_name, std::optional<uint32_t> old,
                              uint32_t umask_bits) {
-  const bool owner_only = is_one_of(kOwnerOnlyNames, dos_name);
-  uint32_t mode = old.value_or((owner_only ? kOwnerOnlyPermissions : kNewFilePermissions) &
-                               ~umask_bits);
+  if (is_one_of(kOwnerOnlyNames, dos_name)) return kOwnerOnlyPermissions;
+  uint32_t mode = old.value_or(kNewFilePermissions & ~umask_bits);
   if (is_program_name(dos_name)) mode |= ((mode & kReadBits) >> kReadToExecute) & ~umask_bits;
   return mode;
 }

@@ -1,5 +1,6 @@
 #include "platform/runtime/dos_program.h"
 
+#include <sys/prctl.h>
 #include <unistd.h>
 
 #include <csignal>
@@ -163,7 +164,12 @@ int run_dos_session(int argc, char** argv, const SessionOptions& options,
   return code;
 }
 
-int run_dos_program(int argc, char** argv, const DosProgram& program, ScreenNeed need) {
+int run_dos_program(int argc, char** argv, const DosProgram& program, ScreenNeed need,
+                    Secrets secrets) {
+  // Not dumpable: no core file, and no other process of the user may read
+  // this one's memory. Unlike a core size limit it ends at the next exec,
+  // so the programs started from here keep theirs.
+  if (secrets == Secrets::held) ::prctl(PR_SET_DUMPABLE, 0, 0, 0, 0);
   SessionOptions options;
   options.needs_terminal = need == ScreenNeed::full_screen;
   if (argc > 0 && argv[0]) {

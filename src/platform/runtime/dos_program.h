@@ -42,8 +42,13 @@ using DosProgram = std::function<int(Machine&, const std::vector<std::string>& a
 // program that can work without the screen runs headless.
 enum class ScreenNeed { full_screen, optional };
 
+// A program that holds decoded passwords in its memory (the menu, setup)
+// leaves no core file when a signal ends it, where anyone who reads the
+// folder would find them in clear. The programs it starts dump as usual.
+enum class Secrets { none, held };
+
 int run_dos_program(int argc, char** argv, const DosProgram& program,
-                    ScreenNeed need = ScreenNeed::full_screen);
+                    ScreenNeed need = ScreenNeed::full_screen, Secrets secrets = Secrets::none);
 
 // --- for tqm, which starts a session rather than joining one ---
 

@@ -14,6 +14,7 @@
 
 #include "disk_fixture.h"
 #include "platform/disk/short_names.h"
+#include "platform/sim/failing_host_fs.h"
 
 namespace tq::platform {
 namespace {
@@ -80,14 +81,8 @@ pid_t start_child(Work work, int& read_end) {
   return pid;
 }
 
-Names finish_child(pid_t pid, int read_end) {
-  std::string bytes;
-  char buffer[4096];
-  for (ssize_t n; (n = read(read_end, buffer, sizeof buffer)) > 0;) bytes.append(buffer, n);
-  close(read_end);
-  int status = 0;
-  waitpid(pid, &status, 0);
-  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+// What list_as_a_process wrote, as names.
+Names names_of(const std::string& bytes) {
   Names names;
   for (size_t at = 0; at < bytes.size();) {
     const size_t mid = bytes.find('\0', at);
@@ -99,6 +94,17 @@ Names finish_child(pid_t pid, int read_end) {
   return names;
 }
 
+Names finish_child(pid_t pid, int read_end) {
+  std::string bytes;
+  char buffer[4096];
+  for (ssize_t n; (n = read(read_end, buffer, sizeof buffer)) > 0;) bytes.append(buffer, n);
+  close(read_end);
+  int status = 0;
+  waitpid(pid, &status, 0);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+  return names_of(bytes);
+}
+
 class AliasHistoryTest : public DiskTest {
  protected:
   Names in_a_new_process(const std::vector<std::string>& also = {}) {
@@ -106,6 +112,13 @@ class AliasHistoryTest : public DiskTest {
     const pid_t pid = start_child([&] { return list_as_a_process(c_, store_, also); }, fd);
     EXPECT_GT(pid, 0);
     return finish_child(pid, fd);
+  }
+  // The tables in the store, by path.
+  std::set<fs::path> tables() const {
+    std::set<fs::path> out;
+    for (const auto& entry : fs::directory_iterator(store_))
+      if (entry.path().filename() != "lock") out.insert(entry.path());
+    return out;
   }
   fs::path store_ = temp_.path() / "state";
 };
@@ -197,14 +210,52 @@ TEST_F(AliasHistoryTest, ADamagedOrUnwritableTableStillGivesAListing) {
   put_file(c_ / "another long name.txt", "y");
   const Names first = in_a_new_process();
   ASSERT_EQ(first.size(), 2u);
-  for (const auto& table : fs::directory_iterator(store_))
-    if (table.path().filename() != "lock") put_file(table.path(), "tqmenu aliases 1\n\xff\xfe");
+  const auto written = tables();
+  ASSERT_FALSE(written.empty()) << "the first process kept its aliases";
+  for (const fs::path& table : written) put_file(table, "tqmenu aliases 1\n\xff\xfe");
   EXPECT_EQ(in_a_new_process().size(), 2u);
   fs::remove_all(store_);
   put_file(store_, "a file where the folder should be");
   const Names unwritable = in_a_new_process();
   EXPECT_EQ(unwritable.size(), 2u);
   for (const auto& [dos, host] : unwritable) EXPECT_TRUE(fits_8_3(dos)) << dos;
+}
+
+// A table is flushed before it takes its place (one whose flush fails is
+// never put there, so a crash cannot leave an empty one), and holds the
+// names of the user's files for the user alone.
+TEST_F(AliasHistoryTest, ATableIsFlushedBeforeItIsPutInPlaceAndIsTheOwnersAlone) {
+  put_file(c_ / "long file name.txt", "x");
+  auto failing = std::make_shared<sim::FailingHostFs>();
+  failing->fail_at(sim::FailingHostFs::Step::sync, 1);
+  EXPECT_EQ(names_of(list_as_a_process(c_, store_, {}, failing)).size(), 1u);
+  EXPECT_TRUE(failing->failed()) << "the table was flushed";
+  EXPECT_TRUE(tables().empty());
+
+  EXPECT_EQ(in_a_new_process().size(), 1u);
+  ASSERT_EQ(tables().size(), 1u);
+  const auto others = fs::perms::group_all | fs::perms::others_all;
+  EXPECT_EQ(fs::status(*tables().begin()).permissions() & others, fs::perms::none);
+}
+
+// Tables are found by a number made from their folder's path; two folders
+// may get the same one, and a table naming another folder is not used.
+TEST_F(AliasHistoryTest, ATableOfAnotherFolderUnderTheSameNameIsNotUsed) {
+  const fs::path a = temp_.path() / "a", b = temp_.path() / "b";
+  put_file(a / "longfileaaa.txt", "");
+  put_file(a / "longfilename.txt", "");  // LONGFI~2.TXT there
+  put_file(b / "longfilename.txt", "");
+  list_as_a_process(a, store_, {});
+  const auto of_a = tables();
+  ASSERT_EQ(of_a.size(), 1u);
+  list_as_a_process(b, store_, {});
+  auto of_b = tables();
+  of_b.erase(*of_a.begin());
+  ASSERT_EQ(of_b.size(), 1u);
+  put_file(*of_b.begin(), file_bytes(*of_a.begin()));
+  const Names seen = names_of(list_as_a_process(b, store_, {}));
+  ASSERT_TRUE(seen.contains("LONGFI~1.TXT")) << "a clash took over the aliases of " << a;
+  EXPECT_EQ(seen.at("LONGFI~1.TXT"), "longfilename.txt");
 }
 
 }  // namespace

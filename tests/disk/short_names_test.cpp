@@ -101,6 +101,21 @@ TEST(ShortNames, LongNamesGetNumberedAliasesInSortedOrder) {
                  {"notes.markdown", "NOTES~1.MAR"}});
 }
 
+// Names agreeing in their first six characters count on together; one
+// that differs in the sixth starts at 1.
+TEST(ShortNames, OnlyNamesAgreeingInSixCharactersShareTheirNumbers) {
+  expect_folder({{"abcdefgh1.txt", "ABCDEF~1.TXT"},
+                 {"abcdefgh2.txt", "ABCDEF~2.TXT"},
+                 {"abcdexyz1.txt", "ABCDEX~1.TXT"}});
+}
+
+// An alias made by another process for a name this listing does not hold
+// yet is never given out a second time.
+TEST(ShortNames, AnAliasKeptForANameOutsideTheListingIsNotGivenAgain) {
+  const auto names = assign_short_names({"longfiletwo.txt"}, {{"longfileone.txt", "LONGFI~1.TXT"}});
+  EXPECT_EQ(names.shown, std::vector<std::string>{"LONGFI~2.TXT"});
+}
+
 TEST(ShortNames, NamesDifferingOnlyInCaseGetDistinctNames) {
   // Byte order puts upper case first, so it keeps the plain name.
   expect_folder({{"README.TXT", "README.TXT"},

@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "../disk/disk_fixture.h"
 #include "platform/sim/sim_disk_rig.h"
 
 extern char** environ;
@@ -251,6 +252,20 @@ TEST_F(TqmTest, AnEndingSignalEndsTheHostProgramFirst) {
     read_all(out[0]);
     read_all(err[0]);
   }
+}
+
+// The session's interpreter lives through every hand-off, so it watches
+// the folders it reads (the menu's, written anew each time) rather than
+// reading them again at every look. The program it starts counts the
+// watch queues its parent holds.
+TEST_F(TqmTest, TheSessionsInterpreterWatchesTheFoldersItReads) {
+  put("TQM.BAT", "ECHO OFF\r\nC:\r\nCD\\TQMENU\r\nWATCHES.EXE\r\n");
+  put("TQMENU/WATCHES.EXE",
+      "#!/bin/sh\nfor f in /proc/$PPID/fd/*; do readlink \"$f\"; done | grep -c inotify\n", true);
+  const auto run = tqm({}, fs::path(folder.path()));
+  EXPECT_EQ(run.code, 0) << run.err;
+  const bool local = tq::platform::on_a_local_file_system(c());
+  EXPECT_NE(run.out.find(local ? "\n1\n" : "\n0\n"), std::string::npos) << run.out;
 }
 
 TEST_F(TqmTest, SaysHowToInstallWithoutATqmBat) {

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 #include <stdlib.h>
+#include <sys/vfs.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -78,6 +79,16 @@ inline std::string host_listing(const fs::path& folder) {
 
 inline std::span<const uint8_t> bytes_of(std::string_view text) {
   return {reinterpret_cast<const uint8_t*>(text.data()), text.size()};
+}
+
+// Whether the kernel sees every change to the names in `folder`, so that a
+// disk told to watch folders must watch it: the local file systems tests
+// run on (ext2-4, tmpfs, xfs, btrfs).
+inline bool on_a_local_file_system(const fs::path& folder) {
+  struct statfs st {};
+  if (statfs(folder.c_str(), &st) != 0) return false;
+  const auto type = static_cast<int64_t>(st.f_type);
+  return type == 0xEF53 || type == 0x01021994 || type == 0x58465342 || type == 0x9123683E;
 }
 
 // A host that counts how often each folder is read, and the watches it

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <fstream>
 #include <map>
 #include <utility>
 #include <string>
@@ -41,8 +42,21 @@ TEST_F(ListingCacheTest, AnUnchangedFolderIsReadOnce) {
   EXPECT_EQ(lists(c_), 1);
 }
 
+// A host whose folders cannot be watched, as on a network file system.
+class UnwatchedHost : public CountingHost {
+ public:
+  int watch_folder(const std::string&) override { return -1; }
+};
+
+// Where files moved into and out of a folder come from and go to.
+fs::path beside(const fs::path& folder) {
+  return folder.string() + ".elsewhere";
+}
+
 // Each change is made on the host, as another program would, between two
-// looks through the same disk.
+// looks through the same disk: in a watched folder with the folder's time
+// put back (only the watch can tell), in an unwatched one as it comes (only
+// the time can).
 TEST_F(ListingCacheTest, AChangeByAnotherProgramIsSeenAtOnce) {
   struct Case {
     const char* what;
@@ -55,31 +69,41 @@ TEST_F(ListingCacheTest, AChangeByAnotherProgramIsSeenAtOnce) {
       {"a file removed", [](const fs::path& f) { fs::remove(f / "OLD.TXT"); }, ". 10\n.. 10\nREADME.TXT 20\n"},
       {"a file renamed", [](const fs::path& f) { fs::rename(f / "OLD.TXT", f / "other file.txt"); },
        ". 10\n.. 10\nREADME.TXT 20\nOTHER_~1.TXT 20\n"},
+      {"a file moved in",
+       [](const fs::path& f) { fs::rename(beside(f), f / "IN.TXT"); },
+       ". 10\n.. 10\nIN.TXT 20\nOLD.TXT 20\nREADME.TXT 20\n"},
+      {"a file moved out",
+       [](const fs::path& f) { fs::rename(f / "OLD.TXT", beside(f)); },
+       ". 10\n.. 10\nREADME.TXT 20\n"},
       {"a folder made", [](const fs::path& f) { fs::create_directory(f / "GAMES"); },
        ". 10\n.. 10\nGAMES 10\nOLD.TXT 20\nREADME.TXT 20\n"},
   };
-  for (const auto& c : cases) {
-    const fs::path folder = c_ / c.what;
-    fs::create_directories(folder);
-    put_file(folder / "OLD.TXT", "");
-    put_file(folder / "README.TXT", "");
-    age(folder);
-    auto disk = make_disk(host_);
-    const std::string dos = disk->dos_path_of(folder.string()).value_or("?");
-    ASSERT_EQ(search(*disk, dos + "\\*.*", 0), "OLD.TXT 20\nREADME.TXT 20\n") << c.what;
-    c.change(folder);
-    EXPECT_EQ(search(*disk, dos + "\\*.*", attr::kDirectory), c.after) << c.what;
-    EXPECT_EQ(disk->exists(dos + "\\OLD.TXT"),
-              std::string(c.after).find("OLD.TXT") != std::string::npos)
-        << c.what;
+  for (const bool watched : {true, false}) {
+    for (const auto& c : cases) {
+      const std::string what = std::string(c.what) + (watched ? ", watched" : ", unwatched");
+      const fs::path folder = c_ / what;
+      fs::create_directories(folder);
+      put_file(folder / "OLD.TXT", "");
+      put_file(folder / "README.TXT", "");
+      if (std::string_view(c.what) == "a file moved in") put_file(beside(folder), "");
+      age(folder);
+      auto host = watched ? host_ : std::make_shared<UnwatchedHost>();
+      auto disk = make_disk(host);
+      const std::string dos = disk->dos_path_of(folder.string()).value_or("?");
+      ASSERT_EQ(search(*disk, dos + "\\*.*", 0), "OLD.TXT 20\nREADME.TXT 20\n") << what;
+      const auto time = fs::last_write_time(folder);
+      c.change(folder);
+      if (watched) fs::last_write_time(folder, time);
+      EXPECT_EQ(search(*disk, dos + "\\*.*", attr::kDirectory), c.after) << what;
+      EXPECT_EQ(disk->exists(dos + "\\OLD.TXT"),
+                std::string(c.after).find("OLD.TXT") != std::string::npos)
+          << what;
+    }
+  }
+  if (on_a_local_file_system(c_)) {
+    EXPECT_EQ(host_->unwatched, 0);
   }
 }
-
-// A host whose folders cannot be watched, as on a network file system.
-class UnwatchedHost : public CountingHost {
- public:
-  int watch_folder(const std::string&) override { return -1; }
-};
 
 // A change in the same tick of the file system's clock leaves the folder's
 // time as it was: a watched folder hears of it, an unwatched one read just
@@ -110,7 +134,7 @@ TEST_F(ListingCacheTest, AFolderChangedJustNowIsReadOnceWhileWatched) {
     auto disk = make_disk(host);
     const std::string dos = watched ? "C:\\W\\" : "C:\\U\\";
     for (int k = 0; k < 5; ++k) EXPECT_TRUE(disk->exists(dos + "TQSYS.BAT"));
-    EXPECT_EQ(host->lists[folder.string()], watched && host->unwatched == 0 ? 1 : 5);
+    EXPECT_EQ(host->lists[folder.string()], watched && on_a_local_file_system(folder) ? 1 : 5);
   }
 }
 
@@ -151,12 +175,15 @@ TEST_F(ListingCacheTest, WatchesStartAgainWithoutMissingAChange) {
     EXPECT_TRUE(disk->exists("C:\\F" + std::to_string(k) + "\\B.TXT")) << "folder " << k;
 }
 
-// A host whose watches once say news may have been lost.
+// A host whose watches once lose their news and say only that they did,
+// as an overflowed queue does.
 class LosingHost : public CountingHost {
  public:
   void watch_changes(std::vector<int>& changed, bool& all) override {
     CountingHost::watch_changes(changed, all);
-    all = all || std::exchange(lose, false);
+    if (!std::exchange(lose, false)) return;
+    changed.clear();
+    all = true;
   }
   bool lose = false;
 };
@@ -167,12 +194,60 @@ TEST_F(ListingCacheTest, LostNewsOfWatchesReadsEveryFolderAgain) {
   auto disk = make_disk(host);
   const std::vector<fs::path> folders{c_ / "A", c_ / "B"};
   for (const fs::path& folder : folders) put_file(folder / "OLD.TXT", "");
+  for (const fs::path& folder : folders) age(folder);
   for (const char* dos : {"C:\\A\\OLD.TXT", "C:\\B\\OLD.TXT"}) ASSERT_TRUE(disk->exists(dos));
   change_in_the_same_tick(folders, "NEW.TXT");
-  // What the watches heard is gone; only the word that news was lost is left.
-  host->end_watches();
   host->lose = true;
   for (const char* dos : {"C:\\A\\NEW.TXT", "C:\\B\\NEW.TXT"}) EXPECT_TRUE(disk->exists(dos)) << dos;
+  EXPECT_FALSE(host->lose) << "the disk asked for news";
+}
+
+// Every entry of a folder too big for one reader is looked at.
+TEST_F(ListingCacheTest, EveryEntryOfABigFolderIsLookedAt) {
+  constexpr int kFiles = 3 * 4096 + 5;
+  const fs::path folder = c_ / "BIG";
+  fs::create_directory(folder);
+  for (int k = 0; k < kFiles; ++k) {
+    char name[16];
+    snprintf(name, sizeof name, "F%06d.TXT", k);
+    put_file(folder / name, "1");
+  }
+  auto disk = make_disk();
+  FindState state;
+  int seen = 0, whole = 0;
+  for (DosError e = disk->find_first("C:\\BIG\\*.*", 0, state); e == DosError::none;
+       e = disk->find_next(state)) {
+    ++seen;
+    whole += state.found().size == 1;
+  }
+  EXPECT_EQ(seen, kFiles);
+  EXPECT_EQ(whole, kFiles);
+}
+
+// A queue of changes that overflowed says that every folder may have
+// changed, not that none did.
+TEST(FolderWatches, AnOverflowedQueueSaysEveryFolderMayHaveChanged) {
+  TempFolder temp;
+  if (!on_a_local_file_system(temp.path())) GTEST_SKIP() << "no watches on this file system";
+  HostFs host;
+  host.allow_watches();
+  const int watch = host.watch_folder(temp.path().string());
+  ASSERT_GE(watch, 0);
+  std::vector<int> changed;
+  bool all = true;
+  put_file(temp.path() / "A", "");
+  host.watch_changes(changed, all);
+  EXPECT_FALSE(all);
+  EXPECT_EQ(changed, std::vector<int>{watch});
+
+  int queued = 16384;
+  std::ifstream("/proc/sys/fs/inotify/max_queued_events") >> queued;
+  for (int k = 0; k <= queued / 2; ++k) {
+    fs::rename(temp.path() / "A", temp.path() / "B");
+    fs::rename(temp.path() / "B", temp.path() / "A");
+  }
+  host.watch_changes(changed, all);
+  EXPECT_TRUE(all);
 }
 
 // A listing's names in byte order, however long a beginning they share, with

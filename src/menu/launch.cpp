@@ -115,8 +115,10 @@ void MenuProgram::run_directly(const LaunchCommand& command) {
   if (drive.size() == 2 && drive[1] == ':' && std::isalpha(static_cast<unsigned char>(drive[0])))
     disk.select_drive(std::toupper(static_cast<unsigned char>(drive[0])) - 'A');
   disk.change_directory(std::string_view(command.directory_command).substr(2));
-  const platform::ExecResult result =
-      machine_->exec().run(command.working, split_arguments(state_.command_options));
+  // The entry's own options come first, then those typed after Space.
+  std::vector<std::string> args = split_arguments(command.options);
+  for (std::string& arg : split_arguments(state_.command_options)) args.push_back(std::move(arg));
+  const platform::ExecResult result = machine_->exec().run(command.path, args);
   // Back home before anything else, so that the menu finds its files again
   // also after a program that could not be loaded.
   return_to_install_dir();

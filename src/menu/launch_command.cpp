@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cctype>
 
+#include "formats/command_text.h"
+
 namespace tq::menu {
 
 namespace {
@@ -11,7 +13,6 @@ namespace {
 // mark ".bat" within these first characters.
 constexpr size_t kBackslashSearch = 77;
 constexpr size_t kBatchSearch = 78;
-constexpr size_t kProgramTextCut = 15;
 
 // The text of a field from `from` up to its first zero byte or `to`.
 std::string text_between(const CommandField& field, size_t from, size_t to) {
@@ -20,9 +21,10 @@ std::string text_between(const CommandField& field, size_t from, size_t to) {
   return text;
 }
 
-bool holds_batch_mark(const CommandField& working) {
+// Pre: `end` is at most kBatchSearch.
+bool holds_batch_mark(const CommandField& working, size_t end) {
   static constexpr std::string_view kMark = ".bat";
-  for (size_t i = 0; i + kMark.size() <= kBatchSearch; ++i) {
+  for (size_t i = 0; i + kMark.size() <= end; ++i) {
     bool same = true;
     for (size_t j = 0; j < kMark.size() && same; ++j)
       same = std::tolower(static_cast<unsigned char>(working[i + j])) == kMark[j];
@@ -47,24 +49,36 @@ std::optional<LaunchCommand> take_apart_command(const CommandField& chosen) {
       command.kind = LaunchKind::direct;
     }
   }
-  if (holds_batch_mark(working)) command.kind = LaunchKind::batch;
+  command.working = text_between(working, 0, working.size());
+  // With a blank, the program path ends there: the batch mark and the last
+  // backslash count only within it, so that an option naming a file
+  // ("C:\NOTES.TXT", "GO.BAT") neither moves the directory nor makes a
+  // batch file. Without one, the whole field counts, the bytes after a cut
+  // included, as for every DOS entry.
+  const formats::CommandParts parts = formats::split_command(command.working);
+  command.path = std::string(parts.path);
+  command.options = std::string(parts.options);
+  const size_t path_end = parts.has_options_blank ? parts.path.size() : working.size();
+  if (holds_batch_mark(working, std::min(path_end, kBatchSearch)))
+    command.kind = LaunchKind::batch;
 
   std::optional<size_t> backslash;
-  for (size_t i = 0; i < kBackslashSearch; ++i)
+  for (size_t i = 0; i < std::min(path_end, kBackslashSearch); ++i)
     if (working[i] == '\\') backslash = i;
   if (!backslash) return std::nullopt;
   const size_t b = *backslash;
 
-  command.working = text_between(working, 0, working.size());
   command.drive_text = text_between(working, 0, 2);
   // The first three characters, the drive and its backslash, become "cd\".
   std::string directory(working.begin(), working.begin() + static_cast<long>(b));
   if (directory.size() < 3) directory.resize(3);
   directory.replace(0, 3, "cd\\");
   command.directory_command = directory.substr(0, directory.find('\0'));
+  // The program's name and its options whole: a host program's name may be
+  // longer than DOS's 8.3, and options are never cut.
   command.program_text = command.kind == LaunchKind::batch
                              ? command.working
-                             : text_between(working, b + 1, b + 1 + kProgramTextCut);
+                             : text_between(working, b + 1, working.size());
   return command;
 }
 

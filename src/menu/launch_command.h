@@ -24,20 +24,24 @@ struct LaunchCommand {
   LaunchKind kind = LaunchKind::program;
   // The command up to its first ";" or vertical bar.
   std::string working;
+  // The working command's program path and the options after its first
+  // blank (empty without one), for a direct run.
+  std::string path;
+  std::string options;
   // "C:": the drive to change to.
   std::string drive_text;
-  // "cd\WP51": the directory to change to, from the text before the last
-  // backslash.
+  // "cd\WP51": the directory to change to, from the program path's text
+  // before its last backslash.
   std::string directory_command;
-  // "WP.EXE /R": up to 15 characters after the last backslash; for a batch
-  // file the whole working command.
+  // "WP.EXE /R": everything after the program path's last backslash, the
+  // options whole; for a batch file the whole working command.
   std::string program_text;
 };
 
 // Pre: `chosen` is the command field of the selected slot as it is held.
 // Nothing when no backslash stands among the first 77 characters of the
-// working command: such a command names no directory and no program, and a
-// tqsys.bat made from it would run something else.
+// working command's program path: such a command names no directory and no
+// program, and a tqsys.bat made from it would run something else.
 std::optional<LaunchCommand> take_apart_command(const CommandField& chosen);
 
 // The seven lines of tqsys.bat, each ending in "\n" (the text-mode write

@@ -6,6 +6,7 @@
 
 #include "formats/menu_file.h"
 #include "setup/setup_program.h"
+#include "setup/typed_command.h"
 
 namespace tq::setup {
 
@@ -68,12 +69,6 @@ void draw_form(SetupProgram& s, const EntryFormTarget& t) {
   s.console().set_text_attr(kFieldAttr);
 }
 
-std::string without_blanks(std::string_view text) {
-  std::string out(text);
-  std::erase(out, ' ');
-  return out;
-}
-
 }  // namespace
 
 std::optional<formats::MenuEntry> entry_form(SetupProgram& s, const EntryFormTarget& t) {
@@ -92,12 +87,14 @@ std::optional<formats::MenuEntry> entry_form(SetupProgram& s, const EntryFormTar
   input.input_line(kPathLength, false, common::Echo::plain);
   input.set_popup_flag(false);
 
-  // Blanks never reach the file: a path and an option typed behind it are
-  // joined.
-  const std::string command = without_blanks(input.text());
+  // Blanks typed into the program path never reach the file; the options
+  // behind it keep theirs.
+  const TypedCommand typed =
+      typed_command(input.text(), [&s](std::string_view path) { return s.file_exists(path); });
+  const std::string& command = typed.command;
   input.set_text(command);
   const bool submenu_command = command.find('*') != std::string::npos;
-  if (!submenu_command && !s.file_exists(command)) {
+  if (!typed.found) {
     s.error_beep();
     s.message_box("File does not exist, check spelling ");
     return std::nullopt;

@@ -32,9 +32,27 @@ TEST(TqsysBatch, LineByLine) {
        " ECHO OFF     \nD:\ncd\\UTIL\ncall D:\\UTIL\\GO.BAT\nC:\ncd\\\ntqm\n"},
       {"D:\\UTIL\\GO.BAT", "/Q", false,
        " ECHO OFF     \nD:\ncd\\UTIL\ncall D:\\UTIL\\GO.BAT /Q\nC:\ncd\\\ntqm\n"},
-      // At most 15 characters after the last backslash.
+      // The options are kept whole, however long.
       {"C:\\X\\ABCDEFGH.EXE /PARAM", "", false,
-       " ECHO OFF     \nC:\ncd\\X\nABCDEFGH.EXE /P\nC:\ncd\\\ntqm\n"},
+       " ECHO OFF     \nC:\ncd\\X\nABCDEFGH.EXE /PARAM\nC:\ncd\\\ntqm\n"},
+      {"D:\\usr\\bin\\echo one two three four five", "", false,
+       " ECHO OFF     \nD:\ncd\\usr\\bin\necho one two three four five\nC:\ncd\\\ntqm\n"},
+      // The program path ends at the first blank: a backslash or ".bat" in
+      // an option moves neither the directory nor the kind.
+      {"D:\\usr\\bin\\vim C:\\NOTES.TXT", "", false,
+       " ECHO OFF     \nD:\ncd\\usr\\bin\nvim C:\\NOTES.TXT\nC:\ncd\\\ntqm\n"},
+      {"D:\\usr\\bin\\vim C:\\UTIL\\GO.BAT", "-R", false,
+       " ECHO OFF     \nD:\ncd\\usr\\bin\nvim C:\\UTIL\\GO.BAT -R\nC:\ncd\\\ntqm\n"},
+      // Blanks inside the options stay as typed; a batch file with options.
+      {"D:\\USR\\BIN\\HTOP -d  10;", "", false,
+       " ECHO OFF     \nD:\ncd\\USR\\BIN\nHTOP -d  10\nC:\ncd\\\ntqm\n"},
+      {"D:\\UTIL\\GO.BAT /Q", "/R", false,
+       " ECHO OFF     \nD:\ncd\\UTIL\ncall D:\\UTIL\\GO.BAT /Q /R\nC:\ncd\\\ntqm\n"},
+      // A DOS entry with its switch joined on, and a host name longer than 8.3.
+      {"C:\\WP51\\WP.EXE/X", "", false,
+       " ECHO OFF     \nC:\ncd\\WP51\nWP.EXE/X\nC:\ncd\\\ntqm\n"},
+      {"D:\\usr\\bin\\update-alternatives", "", false,
+       " ECHO OFF     \nD:\ncd\\usr\\bin\nupdate-alternatives\nC:\ncd\\\ntqm\n"},
       {"C:\\WP51\\WP.EXE", "MEMO.TXT", false,
        " ECHO OFF     \nC:\ncd\\WP51\nWP.EXE MEMO.TXT\nC:\ncd\\\ntqm\n"},
       // A program in the root: the directory command is "cd\" alone.
@@ -78,6 +96,7 @@ TEST(TakeApartCommand, KindAndWorkingCommand) {
       // The mark is found also after a cut.
       {"C:\\UTIL\\GO.EXE;x.bAt", LaunchKind::batch, "C:\\UTIL\\GO.EXE"},
       {"C:\\BATCH\\GO.EXE", LaunchKind::program, "C:\\BATCH\\GO.EXE"},
+      {"D:\\BIN\\VIM C:\\GO.BAT|", LaunchKind::direct, "D:\\BIN\\VIM C:\\GO.BAT"},
   };
   for (const KindCase& c : cases) {
     SCOPED_TRACE(c.command);
@@ -91,7 +110,9 @@ TEST(TakeApartCommand, KindAndWorkingCommand) {
 TEST(TakeApartCommand, RefusesACommandWithoutABackslash) {
   const std::string far_backslash = std::string(77, 'A') + "\\B.EXE";
   for (const std::string& text : {std::string(), std::string(" "), std::string("WP.EXE"),
-                                  std::string("*"), std::string("C:WP.EXE"), far_backslash}) {
+                                  std::string("*"), std::string("C:WP.EXE"), far_backslash,
+                                  // a backslash only in the options names no directory
+                                  std::string("echo C:\\X")}) {
     SCOPED_TRACE(text);
     EXPECT_FALSE(take_apart_command(field(text)));
   }
@@ -118,7 +139,7 @@ TEST(TakeApartCommand, AFullFieldWithoutTerminator) {
   const auto command = take_apart_command(field(text));
   ASSERT_TRUE(command);
   EXPECT_EQ(command->working, text);
-  EXPECT_EQ(command->program_text, std::string(15, 'X'));
+  EXPECT_EQ(command->program_text, std::string(72, 'X'));
   EXPECT_EQ(command->directory_command, "cd\\LONG");
 }
 

@@ -53,7 +53,7 @@ TEST(HandOff, CommandsAndDosVersions) {
       {"D:\\UTIL\\GO.BAT", {3, 30}, seven_lines("D:", "cd\\UTIL", "call D:\\UTIL\\GO.BAT")},
       {"D:\\UTIL\\GO.BAT", {2, 11}, seven_lines("D:", "cd\\UTIL", "command /c D:\\UTIL\\GO.BAT")},
       {"D:\\UTIL\\GO.BAT", {4, 0}, seven_lines("D:", "cd\\UTIL", "call D:\\UTIL\\GO.BAT")},
-      {"C:\\X\\ABCDEFGH.EXE /PARAM", {6, 22}, seven_lines("C:", "cd\\X", "ABCDEFGH.EXE /P")},
+      {"C:\\X\\ABCDEFGH.EXE /PARAM", {6, 22}, seven_lines("C:", "cd\\X", "ABCDEFGH.EXE /PARAM")},
       // A batch file marked for a direct run still goes through tqsys.bat.
       {"C:\\BIN\\RUN.BAT|", {6, 22}, seven_lines("C:", "cd\\BIN", "call C:\\BIN\\RUN.BAT")},
   };
@@ -169,6 +169,24 @@ TEST(DirectRun, RunsInItsDirectoryAndComesBackToAFreshMainMenu) {
   EXPECT_EQ(r.rig.disk.current_path(), "C:\\TQMENU");
   EXPECT_EQ(r.text(6, 5, 10), "Doom again") << r.dump();
   EXPECT_FALSE(r.tqsys());
+}
+
+TEST(DirectRun, TheEntrysOptionsComeBeforeTheTypedOnes) {
+  MenuRig r;
+  r.rig.put_file("BIN/VIM", "");
+  r.main_menu({{"Vim", "C:\\BIN\\VIM C:\\NOTES.TXT  -R|"}});
+  std::vector<std::string> args;
+  std::string cwd;
+  r.exec.add_program("C:\\BIN\\VIM", [&](platform::Machine& m, const auto& argv) {
+    args = argv;
+    cwd = m.disk().current_path();
+    return 0;
+  });
+  r.host.press("Space").type("+5").press("Enter");
+  EXPECT_TRUE(r.run());
+  EXPECT_EQ(r.exec.started_paths(), std::vector<std::string>{"C:\\BIN\\VIM"}) << r.dump();
+  EXPECT_EQ(args, (std::vector<std::string>{"C:\\BIN\\VIM", "C:\\NOTES.TXT", "-R", "+5"}));
+  EXPECT_EQ(cwd, "C:\\BIN");
 }
 
 TEST(DirectRun, FromASubmenuReturnsToThatSubmenu) {

@@ -39,6 +39,17 @@ TEST(Adding, BlanksLeaveTheCommandAndStayInTheTitle) {
   EXPECT_EQ(r.main_bar_row(), 9) << r.dump();
 }
 
+TEST(Adding, OptionsBehindTheProgramPathKeepTheirBlanks) {
+  AddRig r;
+  choose_adding(r);
+  r.host.press("m").pause_ms(kAnswerMs).type("C:\\T\\HEL LO.EXE  -d  10 C:\\X Y ").press("Enter");
+  r.host.type("Top").press("Enter").press("Escape");
+  EXPECT_TRUE(r.run());
+  EXPECT_EQ(r.file("TQM.DAT"), menu_bytes({{"Editor", "C:\\T\\HELLO.EXE"},
+                                           {"Tools", "*"},
+                                           {"Top", "C:\\T\\HELLO.EXE -d  10 C:\\X Y"}}));
+}
+
 TEST(Adding, TheFormShowsItsTextsAndFields) {
   AddRig r;
   choose_adding(r);
@@ -65,7 +76,8 @@ TEST(Adding, ARefusedCommandIsShownAgainAfterYes) {
   // The message box waits for a key; the question takes only Y or N.
   r.host.keys({"x", "Escape", "F10", "y"}).pause_ms(kAnswerMs);
   EXPECT_TRUE(r.run());
-  EXPECT_EQ(r.text(12, 10, 13), "C:\\T\\NOPE.EXE") << r.dump();
+  // As typed: the user corrects the path without typing the rest again.
+  EXPECT_EQ(r.text(12, 10, 14), "C:\\T\\NO PE.EXE") << r.dump();
   EXPECT_EQ(r.machine.video.cursor_x(), 12);
   const std::vector<platform::sim::ToneRecord>& tones = r.host.tones();
   ASSERT_EQ(tones.size(), 2u);

@@ -21,6 +21,7 @@ bool Mouse::reset() {
   mickey_x_ = mickey_y_ = 0;
   count_x_ = count_y_ = 0;
   buttons_ = 0;
+  unread_.clear();
   wheel_ = 0;
   return host_->mouse_available();
 }
@@ -35,7 +36,18 @@ void Mouse::hide() {
 
 uint8_t Mouse::buttons() {
   host_->poll_input();
-  return buttons_;
+  if (unread_.empty()) return buttons_;
+  const uint8_t oldest = unread_.front();
+  unread_.pop_front();
+  return oldest;
+}
+
+void Mouse::feed_buttons(uint8_t mask) {
+  if (mask == buttons_) return;
+  buttons_ = mask;
+  // When full, the oldest change goes: the present state is always last.
+  if (unread_.size() == kUnreadStates) unread_.pop_front();
+  unread_.push_back(mask);
 }
 
 MouseMotion Mouse::motion() {

@@ -5,7 +5,9 @@
 // virtual-screen pixels (8 a column, 8 a row).
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <deque>
 
 namespace tq::platform {
 
@@ -29,6 +31,10 @@ class Mouse {
   bool pointer_visible() const { return visible_ > 0; }
 
   // Function 3/5 button state: bit 0 left, bit 1 right, bit 2 middle.
+  // Every change reported since the previous call is shown once, in order,
+  // before the present state: a click whose press and release came in one
+  // report reads as pressed, then as released, so that no press is lost
+  // however fast it was let go.
   uint8_t buttons();
   // Function 0Bh: motion since the previous call; resets the counters.
   MouseMotion motion();
@@ -49,7 +55,7 @@ class Mouse {
   // it at is the driver's guess, and counting from there would move the
   // program's bar by however far the real pointer happens to be from it.
   void feed_position(int column, int row);
-  void feed_buttons(uint8_t mask) { buttons_ = mask; }
+  void feed_buttons(uint8_t mask);
   void feed_wheel(int notches);
 
  private:
@@ -62,6 +68,11 @@ class Mouse {
   int mickey_x_ = 0, mickey_y_ = 0;  // remainder below one pixel
   int32_t count_x_ = 0, count_y_ = 0;
   uint8_t buttons_ = 0;
+  // The states not yet read, oldest first; at most kUnreadStates, as a
+  // program that reads no buttons (a screen of keys alone) must not gather
+  // them without end.
+  static constexpr size_t kUnreadStates = 16;
+  std::deque<uint8_t> unread_;
   int wheel_ = 0;
 };
 

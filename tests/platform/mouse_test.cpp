@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "platform/sim/sim_rig.h"
 
 namespace tq::platform {
@@ -45,6 +47,29 @@ TEST(Mouse, RelativeMotionMovesThePointerToo) {
   const MouseMotion m = mouse.motion();
   EXPECT_EQ(m.dx, -16);
   EXPECT_EQ(m.dy, 32);
+}
+
+TEST(Mouse, EveryPressIsSeenHoweverFastItIsLetGo) {
+  sim::SimRig rig;
+  auto& mouse = rig.machine.mouse;
+  ASSERT_TRUE(mouse.reset());
+  // A click, then a double click of the right button, all before one read.
+  rig.host.mouse_buttons(1).mouse_buttons(0).mouse_buttons(2).mouse_buttons(0).mouse_buttons(2)
+      .mouse_buttons(0);
+  rig.machine.speaker.delay(5);
+  std::vector<int> seen;
+  for (int read = 0; read < 7; ++read) seen.push_back(mouse.buttons());
+  EXPECT_EQ(seen, (std::vector<int>{1, 0, 2, 0, 2, 0, 0}));
+  // A button held over several reports reads as held, once released as up.
+  rig.host.mouse_buttons(1);
+  rig.machine.speaker.delay(5);
+  EXPECT_EQ(mouse.buttons(), 1);
+  EXPECT_EQ(mouse.buttons(), 1);
+  // A reset forgets presses not yet read.
+  rig.host.mouse_buttons(0).mouse_buttons(4);
+  rig.machine.speaker.delay(5);
+  ASSERT_TRUE(mouse.reset());
+  EXPECT_EQ(mouse.buttons(), 0);
 }
 
 TEST(Mouse, AbsentDriverAndShowHideCounter) {

@@ -4,11 +4,15 @@
 #include "platform/exec/host_exec.h"
 
 #include <gtest/gtest.h>
+#include <signal.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -165,6 +169,83 @@ TEST_F(HostExecTest, TheInterpreterFindsHostProgramsOnTheHostPath) {
   EXPECT_EQ(counted.exit_code, 2) << "a ; in an argument is only text";
   EXPECT_FALSE(shell.run_line("no-such-program-anywhere").loaded);
   EXPECT_EQ(out.text, "Bad command or file name\n");
+}
+
+// The loader's own variables, as an earlier program of ours left them in
+// this process's environment, reach a child once and fresh: a shell would
+// show only one of two, the child's own block holds both.
+TEST_F(HostExecTest, AChildGetsEachVariableOfTheDosViewOnceAndFresh) {
+  const char* const own[] = {"TQ_SHARED", "TQ_DRIVES",      "TQ_DRIVE",   "TQ_CWD",
+                             "TQ_DOS_VERSION", "TQ_PATH", "TQ_PROGRAM", "TQ_WRITE_PROTECTED"};
+  std::map<std::string, std::optional<std::string>> kept;
+  for (const char* name : own) {
+    const char* value = std::getenv(name);
+    kept[name] = value ? std::optional<std::string>(value) : std::nullopt;
+    ::setenv(name, "stale", 1);
+  }
+  put("ENV.SH", "#!/bin/sh\ncat /proc/$$/environ > ENV.BIN\n", fs::perms::owner_all);
+  const auto result = exec.run("C:\\ENV.SH", {});
+  for (const auto& [name, value] : kept)
+    value ? ::setenv(name.c_str(), value->c_str(), 1) : ::unsetenv(name.c_str());
+  ASSERT_TRUE(result.loaded);
+  std::ifstream in(c_folder() / "ENV.BIN", std::ios::binary);
+  std::map<std::string, std::vector<std::string>> values;
+  for (std::string entry; std::getline(in, entry, '\0');) {
+    const auto eq = entry.find('=');
+    if (entry.starts_with("TQ_") && eq != std::string::npos)
+      values[entry.substr(0, eq)].push_back(entry.substr(eq + 1));
+  }
+  for (const auto& [name, seen] : values) {
+    EXPECT_EQ(seen.size(), 1u) << name;
+    for (const std::string& value : seen) EXPECT_NE(value, "stale") << name;
+  }
+  EXPECT_FALSE(values.contains("TQ_WRITE_PROTECTED")) << "no drive is write-protected";
+  EXPECT_EQ(values["TQ_PROGRAM"], std::vector<std::string>{"C:\\ENV.SH"});
+}
+
+// Our programs ignore SIGXFSZ (a write past the size limit then fails and
+// is reported); a program they start gets it at its default, as from a
+// shell.
+TEST_F(HostExecTest, AChildGetsTheSignalsOurProgramsIgnoreAtTheirDefaults) {
+  struct sigaction ignore {}, old {};
+  ignore.sa_handler = SIG_IGN;
+  ::sigaction(SIGXFSZ, &ignore, &old);
+  put("XFSZ.SH", "#!/bin/sh\nkill -XFSZ $$\nexit 5\n", fs::perms::owner_all);
+  const auto result = exec.run("C:\\XFSZ.SH", {});
+  ::sigaction(SIGXFSZ, &old, nullptr);
+  EXPECT_TRUE(result.loaded);
+  EXPECT_EQ(result.exit_code, 128 + SIGXFSZ);
+}
+
+// A child that stops (the user stopped the job) stops the loader with it,
+// so that the user's shell sees the job stop; continued, the loader
+// continues the child, which then ends as it would have.
+TEST(WaitForChild, AStoppedChildStopsTheLoaderAndGoesOnWhenItIsContinued) {
+  const pid_t loader = ::fork();
+  ASSERT_GE(loader, 0);
+  if (loader == 0) {
+    ::setpgid(0, 0);  // so that the test can end it and its child at once
+    const pid_t child = ::fork();
+    if (child == 0) {
+      ::raise(SIGSTOP);
+      ::_exit(7);
+    }
+    const int status = wait_for_child(child);
+    ::_exit(status >= 0 && WIFEXITED(status) ? WEXITSTATUS(status) : 99);
+  }
+  int status = 0;
+  ASSERT_EQ(::waitpid(loader, &status, WUNTRACED), loader);
+  EXPECT_TRUE(WIFSTOPPED(status)) << "the loader stopped with its child";
+  ::kill(loader, SIGCONT);
+  // A child left stopped would keep the loader waiting: a deadline.
+  pid_t done = 0;
+  for (int k = 0; k < 500 && (done = ::waitpid(loader, &status, WNOHANG)) == 0; ++k) ::usleep(10000);
+  if (done == 0) {
+    ::kill(-loader, SIGKILL);
+    ::waitpid(loader, &status, 0);
+  }
+  ASSERT_EQ(done, loader) << "the continued loader never ended: its child stayed stopped";
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 7);
 }
 
 }  // namespace

@@ -62,5 +62,28 @@ TEST(ProgramSearch, EachFolderIsReadOnceForAllItsTries) {
     EXPECT_EQ(host->lists[folder.string()], 1) << folder;
 }
 
+// A name without an extension is tried as .COM, .EXE and .BAT, in that
+// order, then as it stands (a host program without one).
+TEST(ProgramSearch, ABareNameTriesComExeBatThenTheNameItself) {
+  sim::TempFolder temp;
+  const fs::path c = fs::path(temp.path()) / "C";
+  fs::create_directories(c);
+  Disk disk(DriveMap{{'C', c.string()}});
+  DiskLoader loader(disk, "");
+  const struct {
+    const char* file;
+    FoundProgram found;
+  } tries[] = {{"TOOL.COM", {ProgramKind::program, "C:\\TOOL.COM"}},
+               {"TOOL.EXE", {ProgramKind::program, "C:\\TOOL.EXE"}},
+               {"TOOL.BAT", {ProgramKind::batch, "C:\\TOOL.BAT"}},
+               {"TOOL", {ProgramKind::program, "C:\\TOOL"}}};
+  for (const auto& t : tries) std::ofstream(c / t.file) << "";
+  // Each removed in turn lets the next one be found.
+  for (const auto& t : tries) {
+    EXPECT_EQ(find_program(disk, loader, "tool"), t.found) << t.file;
+    fs::remove(c / t.file);
+  }
+}
+
 }  // namespace
 }  // namespace tq::platform::command

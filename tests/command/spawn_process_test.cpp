@@ -10,6 +10,7 @@
 
 #include <array>
 #include <cerrno>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -62,7 +63,8 @@ TEST(SpawnProcess, TheProgramGetsItsSignalsAtTheirDefaultsAndNoneBlocked) {
   sigset_t usr2, before, after;
   sigemptyset(&usr2);
   sigaddset(&usr2, SIGUSR2);
-  ::sigprocmask(SIG_BLOCK, &usr2, &before);
+  // Only SIGUSR2 blocked, whatever the mask was.
+  ::sigprocmask(SIG_SETMASK, &usr2, &before);
 
   const Finished reset = run_shell("kill -TERM $$; exit 5", "/", {SIGTERM});
   const Finished kept = run_shell("kill -TERM $$; exit 5");
@@ -76,7 +78,9 @@ TEST(SpawnProcess, TheProgramGetsItsSignalsAtTheirDefaultsAndNoneBlocked) {
       << "one not named stays ignored, as across any exec";
   EXPECT_TRUE(WIFSIGNALED(unblocked.status) && WTERMSIG(unblocked.status) == SIGUSR2)
       << "nothing is blocked in the program";
-  EXPECT_TRUE(sigismember(&after, SIGUSR2)) << "the caller's mask is as it was";
+  for (int sig = 1; sig < SIGRTMIN; ++sig)
+    EXPECT_EQ(sigismember(&after, sig), sig == SIGUSR2)
+        << "the caller's mask is as it was: " << sigabbrev_np(sig);
 }
 
 }  // namespace

@@ -193,6 +193,20 @@ TEST(ColorEditor, PickerMarksTheCurrentColourAndMovesEndMarkers) {
   EXPECT_EQ(r.attr_run(15, 3, 3), 0x10);
 }
 
+// A blinking colour (80h and above) has no swatch, so none is marked.
+TEST(ColorEditor, PickerMarksNothingForABlinkingColour) {
+  SetupRig r;
+  MenuColors colors = formats::kSetupStartingColors;
+  colors.main.background_color_1 = 0x9F;
+  r.put("COLORS.INF", colors_file(colors));
+  open_colors(r, "m");
+  r.host.press("Enter");
+  EXPECT_TRUE(r.run());
+  for (int y = 3; y <= 18; ++y)
+    for (int x = 11; x <= 69; ++x)
+      EXPECT_NE(r.ch(x, y), 0xFE) << "a mark at " << x << "," << y << "\n" << r.dump();
+}
+
 TEST(ColorEditor, PickerStopsAtTheGridsEdges) {
   SetupRig r;
   open_colors(r, "m");

@@ -166,5 +166,19 @@ TEST(Editing, ASubmenuTurnedIntoAProgramOffersToDeleteItsFile) {
   }
 }
 
+TEST(Editing, ASubmenuEntryThatStaysASubmenuKeepsItsFileWithoutAQuestion) {
+  EditRig r;
+  choose_editing(r, "m");
+  r.host.keys({"Down", "Enter", "Enter"});  // Sub, its command "*" kept
+  clear_field(r, 3);
+  r.host.type("Games").press("Enter").press("y").pause_ms(kAnswerMs);
+  EXPECT_TRUE(r.run());
+  EXPECT_EQ(r.file("TQM.DAT"), menu_bytes({{"Hello", "C:\\T\\HELLO.EXE"},
+                                           {"Games", "*"},
+                                           {"Other", "C:\\T\\OTHER.EXE"}}))
+      << r.dump();
+  EXPECT_EQ(r.file("MENU1.DAT"), menu_bytes({{"In sub", "C:\\T\\HELLO.EXE"}}));
+}
+
 }  // namespace
 }  // namespace tq::setup::tests

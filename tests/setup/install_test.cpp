@@ -338,6 +338,36 @@ TEST(Installation, AMissingSourceFileIsReportedSkippedAndTheInstallationIncomple
   EXPECT_EQ(ir->file("TQM.BAT"), loader_batch("C:", "CD\\TQMENU"));
 }
 
+// A read that fails, at every read of an installation in turn: no part of a
+// source file is ever kept as its copy, and an installation that says it is
+// complete has every file.
+TEST(Installation, AFailedReadNeverLeavesPartOfAFileAsItsCopy) {
+  using Step = platform::sim::FailingHostFs::Step;
+  InstallRig counted;
+  counted.start();
+  counted.r.host.keys({"n", "n"});
+  counted.r.rig.host_fs->count_only();
+  EXPECT_TRUE(counted.r.run());
+  const int reads = counted.r.rig.host_fs->calls(Step::read);
+  ASSERT_GE(reads, static_cast<int>(distribution().size()));
+  for (int n = 1; n <= reads; ++n) {
+    SCOPED_TRACE("read " + std::to_string(n));
+    InstallRig ir;
+    ir.start();
+    ir.r.host.keys({"x", "n", "n"});
+    ir.r.rig.host_fs->fail_at(Step::read, n);
+    ir.r.run();
+    EXPECT_TRUE(ir.r.rig.host_fs->failed());
+    for (const auto& [name, bytes] : distribution()) {
+      const auto copy = ir.file("TQMENU/" + name);
+      EXPECT_TRUE(!copy || *copy == bytes) << name << ": " << copy->size() << " bytes of "
+                                           << bytes.size();
+    }
+    if (ir.r.text(18, 13, static_cast<int>(kComplete.size())) == kComplete)
+      expect_copies(ir, "TQMENU/", 'C');
+  }
+}
+
 TEST(Installation, AReadOnlyProgramInTheTargetIsReportedAndLeftAsItWas) {
   InstallRig ir;
   ir.put("TQMENU/TQMENU.EXE", "old menu");

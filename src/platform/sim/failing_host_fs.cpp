@@ -22,6 +22,12 @@ bool FailingHostFs::fails_now(Step step) {
   return true;
 }
 
+HostError FailingHostFs::read(int fd, std::span<uint8_t> into, size_t& got) {
+  if (!fails_now(Step::read)) return HostFs::read(fd, into, got);
+  got = 0;
+  return HostError::other;
+}
+
 HostError FailingHostFs::write(int fd, std::span<const uint8_t> bytes, size_t& written) {
   written_fds_.insert(fd);
   if (!fails_now(Step::write)) return HostFs::write(fd, bytes, written);

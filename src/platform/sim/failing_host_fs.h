@@ -1,6 +1,7 @@
 // The disk's host that fails on purpose: the fault-injection seam for tests
 // of every writer (a full disk, a device error at the flush, a close or a
-// rename that fails), as a temporary folder cannot fail on its own.
+// rename that fails) and every reader (a device error at a read), as a
+// temporary folder cannot fail on its own.
 //
 // Every SimDiskRig has one under its disk (rig.host_fs). A test of a writer
 // first runs it once to count the calls of each step, then runs it again
@@ -21,8 +22,9 @@
 //
 // Steps and their failures: a write fails as a full device (half the bytes
 // get out first), a flush (sync) and a close as a device error, a rename
-// as a refusal to write. Only writers' calls count: a close counts for a
-// file that was created or written to, never for one only read.
+// as a refusal to write, a read as a device error with nothing read. A
+// close counts only for a file that was created or written to, never for
+// one only read; every read counts, of any file.
 #pragma once
 
 #include <array>
@@ -36,8 +38,8 @@ namespace tq::platform::sim {
 
 class FailingHostFs : public HostFs {
  public:
-  enum class Step { write, sync, close, rename };
-  static constexpr std::size_t kSteps = 4;
+  enum class Step { write, sync, close, rename, read };
+  static constexpr std::size_t kSteps = 5;
 
   // From now on calls are counted afresh and none fails.
   void count_only();
@@ -49,6 +51,7 @@ class FailingHostFs : public HostFs {
   // Whether the planned failure has happened.
   bool failed() const { return failed_; }
 
+  HostError read(int fd, std::span<uint8_t> into, size_t& got) override;
   HostError write(int fd, std::span<const uint8_t> bytes, size_t& written) override;
   HostError sync(int fd) override;
   HostError close(int fd) override;

@@ -4,7 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
+#include <fstream>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -296,6 +299,78 @@ TEST_F(Browse, HostNamesThatAreNot83ShowAsTheirAliasesAndResolveBack) {
   ASSERT_TRUE(host);
   EXPECT_EQ(fs::path(*host).parent_path().filename(), "Tools");
   EXPECT_EQ(fs::path(*host).filename(), "Long Program Name.exe");
+}
+
+// A path typed for another drive is tried there, and that drive's own
+// current directory is as the caller left it when the browser ends.
+TEST_F(Browse, APathTypedForAnotherDriveLeavesThatDrivesDirectoryAsItWas) {
+  BrowseRig rig("CD");
+  rig.dirs({"GAMES", "WORK"}, 'D');
+  rig.files({"GAMES/DOOM.EXE"}, 'D');
+  ASSERT_EQ(rig.machine.disk().change_directory("D:\\WORK"), platform::DosError::none);
+  rig.host.press("F1");
+  for (int k = 0; k < 80; ++k) rig.host.press("Delete");
+  rig.host.type("D:\\GAMES\\*.*").press("Enter");
+  ASSERT_TRUE(rig.run());
+  EXPECT_EQ(rig.names(), (Names{".", "..", "DOOM.EXE"})) << rig.dump();
+  rig.host.press("F10");
+  EXPECT_FALSE(rig.run());
+  const auto d = rig.machine.disk().current_directory(4);
+  ASSERT_TRUE(d);
+  EXPECT_EQ(d.value, "WORK");
+  EXPECT_EQ(rig.machine.disk().current_path(), "C:\\TQMENU");
+}
+
+// The answer holds at most 79 characters: a program whose path is longer
+// is refused with the low beep, one of exactly 79 is handed back.
+TEST_F(Browse, AnAnswerOfSeventyNineCharactersIsTheLongest) {
+  const std::string folders = "A1234567/B1234567/C1234567/D1234567/E1234567/F1234567/G123/";
+  for (const std::string last : {"H123", "H1234"}) {
+    BrowseRig rig;
+    rig.files({folders + last + "/PROGRAMS.EXE"});
+    std::string dos = "C:\\" + folders + last + "\\";
+    std::replace(dos.begin(), dos.end(), '/', '\\');
+    rig.host.press("F1");
+    for (int k = 0; k < 80; ++k) rig.host.press("Delete");
+    rig.host.type(dos + "*.*").press("Enter").press("Down").press("Down").press("Enter");
+    const std::string answer = dos + "PROGRAMS.EXE";
+    const bool fits = answer.size() <= 79;
+    EXPECT_EQ(rig.run(), !fits) << answer;
+    EXPECT_EQ(rig.answer(), fits ? std::optional(answer + "\r\n") : std::nullopt) << answer;
+    EXPECT_EQ(rig.host.tones().size(), fits ? 0u : 1u) << answer;
+  }
+}
+
+// A host on which a folder gains a program at every read after its first,
+// as when another program writes there while the browser counts and stores.
+class GrowingHost : public platform::HostFs {
+ public:
+  explicit GrowingHost(fs::path folder) : folder_(std::move(folder)) {}
+  platform::HostError list(const std::string& folder,
+                           std::vector<platform::HostEntry>& entries) override {
+    if (fs::path(folder) == folder_ && reads_++ > 0)
+      std::ofstream(folder_ / ("NEW" + std::to_string(reads_) + ".EXE")) << "";
+    return HostFs::list(folder, entries);
+  }
+
+ private:
+  fs::path folder_;
+  int reads_ = 0;
+};
+
+TEST_F(Browse, AFolderGrowingWhileItIsListedShowsNoMoreThanWereCounted) {
+  BrowseRig rig;
+  rig.files({"GROW/A.EXE", "GROW/B.EXE", "GROW/C.EXE"});
+  const fs::path grow = fs::path(rig.rig.host_folder()) / "GROW";
+  platform::Disk disk(platform::DriveMap{{'C', rig.rig.host_folder()}},
+                      std::make_shared<GrowingHost>(grow));
+  rig.machine.attach(disk, rig.rig.exec);
+  rig.host.press("F1");
+  for (int k = 0; k < 80; ++k) rig.host.press("Delete");
+  rig.host.type("C:\\GROW\\*.*").press("Enter");
+  ASSERT_TRUE(rig.run());
+  EXPECT_EQ(rig.text(2, 3, 8), "5 Items ") << rig.dump();
+  EXPECT_EQ(rig.names().size(), 5u) << rig.dump();
 }
 
 }  // namespace

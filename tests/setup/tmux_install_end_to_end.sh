@@ -21,6 +21,15 @@ printf '#!/bin/sh\necho Word Perfect\n' >"$D/wp51/wp.exe"
 printf '#!/bin/sh\necho htop\n' >"$D/usr/bin/htop"
 chmod +x "$D/wp51/wp.exe" "$D/usr/bin/htop"
 
+# The whole distribution, as the build makes it: a file missing is a
+# broken build, not a case of this test (the installation's own tests
+# cover a missing source file).
+REQUIRED="TQMENU.EXE SETUP.EXE TQMENU.DOC READ.EXE BROWSE.EXE TQM.CFG COLORS.INF TQPASS.DAT README.BAT
+  TIMER.EXE"
+for f in $REQUIRED; do
+  [ -e "$DIST/$f" ] || { echo "FAIL: the distribution in $DIST has no $f"; exit 1; }
+done
+
 keys() { tm send-keys -t "$SESSION" "$@"; }
 # Runs tqm with its arguments in a fresh 80x25 session that stays after it
 # ends, with "TQM-ENDED <exit status>" on its screen.
@@ -38,17 +47,6 @@ wait_for "Default:  C:\\TQMENU"
 keys Enter
 wait_for "Would you like to continue (Y/N): "
 keys y
-# A distribution without one of its files (a build that has not made it)
-# reports each missing one; the rest goes on.
-missing=0
-for f in TQMENU.EXE SETUP.EXE TQMENU.DOC READ.EXE BROWSE.EXE TQM.CFG COLORS.INF TQPASS.DAT README.BAT; do
-  [ -e "$DIST/$f" ] || missing=$((missing + 1))
-done
-for _ in $(seq 1 "$missing"); do
-  wait_for "Cannot open source file" "" 60
-  keys x
-  wait_for "Cannot open source file" absent
-done
 wait_for "Would you like to play a joke if anyone tries to guess password (Y/N): " "" 60
 keys y
 wait_for "You can see the joke if you fail the password 3 times" "" 60
@@ -59,20 +57,14 @@ wait_for "Select a drive to scan for programs: "
 keys d Enter
 wait_for "Would you like to search on another drive (Y/N): "
 keys n
-if [ "$missing" -eq 0 ]; then
-  wait_for "Installation complete, type \"TQM\" to run."
-else
-  wait_for "Installation incomplete, error(s) during install."
-fi
+wait_for "Installation complete, type \"TQM\" to run."
 keys x
 wait_for "Press F10 to quit"
 keys F10
 wait_for "TQM-ENDED 0"
 
-# The copies, byte for byte.
-for f in TQMENU.EXE SETUP.EXE TQMENU.DOC READ.EXE BROWSE.EXE TQM.CFG COLORS.INF TQPASS.DAT \
-  README.BAT TIMER.EXE; do
-  [ -e "$DIST/$f" ] || continue
+# The copies, byte for byte (the timer program with the joke).
+for f in $REQUIRED; do
   cmp -s "$DIST/$f" "$C/TQMENU/$f" || fail "$f is not the distribution's"
 done
 [ -x "$C/TQMENU/TQMENU.EXE" ] || fail "TQMENU.EXE cannot be run"

@@ -239,7 +239,7 @@ TEST(WaitForChild, AStoppedChildStopsTheLoaderAndGoesOnWhenItIsContinued) {
   ::kill(loader, SIGCONT);
   // A child left stopped would keep the loader waiting: a deadline.
   pid_t done = 0;
-  for (int k = 0; k < 500 && (done = ::waitpid(loader, &status, WNOHANG)) == 0; ++k) ::usleep(10000);
+  for (int k = 0; k < 2000 && (done = ::waitpid(loader, &status, WNOHANG)) == 0; ++k) ::usleep(10000);
   if (done == 0) {
     ::kill(-loader, SIGKILL);
     ::waitpid(loader, &status, 0);

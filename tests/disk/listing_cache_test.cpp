@@ -242,6 +242,7 @@ TEST(FolderWatches, AnOverflowedQueueSaysEveryFolderMayHaveChanged) {
 
   int queued = 16384;
   std::ifstream("/proc/sys/fs/inotify/max_queued_events") >> queued;
+  if (queued > 1 << 17) GTEST_SKIP() << "a queue of " << queued << " events takes too long to fill";
   for (int k = 0; k <= queued / 2; ++k) {
     fs::rename(temp.path() / "A", temp.path() / "B");
     fs::rename(temp.path() / "B", temp.path() / "A");

@@ -7,6 +7,10 @@
 //   interrupt     send SIGINT to the parent (which must ignore it meanwhile)
 // With PROBE_WRITE set it also tries to write that DOS path and reports the
 // DOS error (0 when the write went through).
+// With PROBE_MENU (a host file that counts the probe's runs) it plays the
+// menu: for PROBE_ROUNDS runs it hands over through tqsys.bat a line that
+// echoes PROBE_CHOICE and the run's number, then the way back to TQM.BAT;
+// the run after those writes the exit's empty tqsys.bat.
 #include <signal.h>
 #include <unistd.h>
 
@@ -27,6 +31,17 @@ using tq::platform::Machine;
 std::string env(const char* name) {
   const char* v = std::getenv(name);
   return v ? v : "(unset)";
+}
+
+void play_menu(Machine& machine, const char* count_file) {
+  int runs = 0;
+  std::ifstream(count_file) >> runs;
+  std::ofstream(count_file, std::ios::trunc) << ++runs;
+  const int rounds = std::stoi(env("PROBE_ROUNDS"));
+  const std::string batch = runs > rounds ? "\n"
+                                          : "ECHO " + env("PROBE_CHOICE") + " " +
+                                                std::to_string(runs) + "\nC:\ncd\\\ntqm\n";
+  machine.disk().write_file("tqsys.bat", batch, tq::platform::FileMode::text);
 }
 
 }  // namespace
@@ -56,6 +71,7 @@ int main(int argc, char** argv) {
                  << static_cast<int>(
                         machine.disk().write_file(path, "probe", tq::platform::FileMode::binary))
                  << "\n";
+        if (const char* count_file = std::getenv("PROBE_MENU")) play_menu(machine, count_file);
         for (size_t i = 1; i < args.size(); ++i) report << "arg" << i << "=" << args[i] << "\n";
         int code = 0;
         for (size_t i = 1; i < args.size(); ++i) {

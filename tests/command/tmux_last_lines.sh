@@ -1,7 +1,7 @@
 #!/bin/bash
 # What the last programs said stays readable on the user's own screen once
 # tqm has ended: a real terminal (tmux at 80x25), an interactive shell, tqm
-# over a drive C: that is read-only. The menu cannot write
+# over a session folder that is read-only. The menu cannot write
 # tqsys.bat and says so on its standard error; the loader batch then finds
 # no tqsys.bat and the interpreter says so. Both lines follow the typed
 # command on the shell's screen, in order and once each. An ordinary exit
@@ -33,11 +33,10 @@ type_line "tqm"
 wait_for "F10=Exit to DOS"
 tm send-keys -t "$SESSION" F10
 wait_until "the prompt after an ordinary exit" stacked "$PROMPT tqm" "$PROMPT"
-rm "$C/TQMENU/TQSYS.BAT"
 
-chmod a-w "$C/TQMENU" "$C"
 type_line "tqm"
 wait_for "F10=Exit to DOS"
+chmod a-w "$(dirname "$(session_file TQSYS.BAT)")"
 tm send-keys -t "$SESSION" Enter
 wait_until "the prompt after the failed hand-over" at_prompt
 on_alternate_screen 0 || fail "the user's screen back"
@@ -45,5 +44,4 @@ stacked "$PROMPT tqm" "Cannot open bat file." "Bad command or file name" "$PROMP
   fail "the last lines of the session below the command, then the prompt"
 [ "$(times_shown "Cannot open bat file.")" = 1 ] || fail "the menu's line once"
 [ "$(times_shown "Bad command or file name")" = 1 ] || fail "the interpreter's line once"
-chmod u+w "$C/TQMENU" "$C"
 echo "PASS"

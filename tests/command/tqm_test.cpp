@@ -11,6 +11,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -108,6 +109,13 @@ class TqmTest : public ::testing::Test {
     return spawned == 0 ? pid : 0;
   }
 
+  // A folder for XDG_RUNTIME_DIR, private as a login's is.
+  fs::path runtime() {
+    const fs::path run = fs::path(folder.path()) / "run";
+    if (fs::create_directories(run)) fs::permissions(run, fs::perms::owner_all);
+    return run;
+  }
+
   tq::platform::sim::TempFolder folder;
 };
 
@@ -134,7 +142,8 @@ TEST_F(TqmTest, RunsOneLineFromTheDosPathOfTheCurrentFolder) {
 
 TEST_F(TqmTest, RunsTheMenuLoopOfTqmBat) {
   put("TQM.BAT", "ECHO OFF\r\nC:\r\nCD\\TQMENU\r\ntqmenu.exe\r\ntqsys.bat\r\n");
-  // A menu that hands two programs over through tqsys.bat, then leaves.
+  // A menu that hands two programs over through tqsys.bat, then leaves; the
+  // session's tqsys.bat is in the folder that TQ_HANDOFF names.
   put("TQMENU/TQMENU.EXE",
       "#!/bin/sh\n"
       "n=$(cat runs 2>/dev/null || echo 0); n=$((n+1)); echo $n > runs\n"
@@ -142,8 +151,8 @@ TEST_F(TqmTest, RunsTheMenuLoopOfTqmBat) {
       "if [ $n -lt 3 ]; then\n"
       "  printf ' ECHO OFF     \\r\\nC:\\r\\ncd\\\\WORK\\r\\ncall JOB.BAT "
       "%d\\r\\nC:\\r\\ncd\\\\\\r\\n"
-      "tqm\\r\\n' $n > tqsys.bat\n"
-      "else printf '\\r\\n' > tqsys.bat; fi\n",
+      "tqm\\r\\n' $n > \"$TQ_HANDOFF/TQSYS.BAT\"\n"
+      "else printf '\\r\\n' > \"$TQ_HANDOFF/TQSYS.BAT\"; fi\n",
       true);
   put("WORK/JOB.BAT", "ECHO job %1\r\nCD\r\n");
   const auto run = tqm({}, fs::path(folder.path()));
@@ -155,6 +164,111 @@ TEST_F(TqmTest, RunsTheMenuLoopOfTqmBat) {
             "menu 2 in C:\\TQMENU\n"
             "job 2\nC:\\WORK\n"
             "menu 3 in C:\\TQMENU\n");
+}
+
+// Many terminals on one C:, their menus writing tqsys.bat at the same
+// moment: every session has its own, and runs only the choices made in it.
+TEST_F(TqmTest, EverySessionRunsOnlyItsOwnChoices) {
+  put("TQM.BAT", "ECHO OFF\r\nC:\r\nCD\\TQMENU\r\ntqmenu.exe\r\ntqsys.bat\r\n");
+  fs::create_directories(c() / "TQMENU");
+  fs::copy_file(EXEC_PROBE, c() / "TQMENU" / "TQMENU.EXE");
+  constexpr int kSessions = 20, kRounds = 10;
+  const fs::path counts = fs::path(folder.path()) / "counts";
+  fs::create_directories(counts);
+  struct Session {
+    pid_t pid = 0;
+    int out[2], err[2];
+  };
+  std::vector<Session> sessions(kSessions);
+  for (int k = 0; k < kSessions; ++k) {
+    Session& s = sessions[static_cast<size_t>(k)];
+    ASSERT_EQ(::pipe(s.out), 0);
+    ASSERT_EQ(::pipe(s.err), 0);
+    s.pid = start({}, fs::path(folder.path()),
+                  {"PROBE_MENU=" + (counts / std::to_string(k)).string(),
+                   "PROBE_CHOICE=choice" + std::to_string(k),
+                   "PROBE_ROUNDS=" + std::to_string(kRounds), "PROBE_REPORT=/dev/null",
+                   "XDG_RUNTIME_DIR=" + runtime().string()},
+                  TQM_BINARY, s.out, s.err);
+    ::close(s.out[1]);
+    ::close(s.err[1]);
+    ASSERT_GT(s.pid, 0);
+  }
+  for (int k = 0; k < kSessions; ++k) {
+    Session& s = sessions[static_cast<size_t>(k)];
+    const std::string out = read_all(s.out[0]);
+    const std::string err = read_all(s.err[0]);
+    int status = 0;
+    ASSERT_EQ(::waitpid(s.pid, &status, 0), s.pid);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << err;
+    std::string expected, seen;
+    for (int round = 1; round <= kRounds; ++round)
+      expected += "choice" + std::to_string(k) + " " + std::to_string(round) + "\n";
+    std::istringstream lines(out);
+    for (std::string line; std::getline(lines, line);)
+      if (line.starts_with("choice")) seen += line + "\n";
+    EXPECT_EQ(seen, expected) << "session " << k;
+  }
+  EXPECT_FALSE(fs::exists(c() / "TQMENU" / "TQSYS.BAT")) << "a session's choice on the drive";
+  EXPECT_TRUE(fs::is_empty(runtime())) << "a session's folder outlives it";
+}
+
+// A session's folder of hand-off files is its own (mode 0700, in
+// XDG_RUNTIME_DIR when that is private, else in TMPDIR) and goes with it:
+// at its end, also by an ending signal; one killed outright is swept by the
+// next session's start.
+TEST_F(TqmTest, TheSessionFolderIsPrivateAndGoesWithTheSession) {
+  const fs::path tmp = fs::path(folder.path()) / "tmp";
+  fs::create_directories(tmp);
+  put("WORK/CHILD", "#!/bin/sh\necho \"$TQ_HANDOFF $$\" >where.new; mv where.new where\n"
+                    "while :; do sleep 0.05; done\n", true);
+  const fs::path where_file = c() / "WORK" / "where";
+  const struct {
+    fs::perms runtime_mode;
+    int sig;
+    bool left;  // the folder stays until the next start
+  } cases[] = {
+      {fs::perms::owner_all, SIGTERM, false},
+      {fs::perms::owner_all, SIGHUP, false},
+      {fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec, SIGTERM, false},
+      {fs::perms::owner_all, SIGKILL, true},
+  };
+  for (const auto& k : cases) {
+    fs::permissions(runtime(), k.runtime_mode);
+    const std::vector<std::string> env = {"XDG_RUNTIME_DIR=" + runtime().string(),
+                                          "TMPDIR=" + tmp.string(), "TQ_HANDOFF=/tmp"};
+    fs::remove(where_file);
+    int out[2], err[2];
+    ASSERT_EQ(::pipe(out), 0);
+    ASSERT_EQ(::pipe(err), 0);
+    const pid_t pid = start({"--run", "CHILD"}, c() / "WORK", env, TQM_BINARY, out, err);
+    ::close(out[1]);
+    ::close(err[1]);
+    ASSERT_GT(pid, 0);
+    std::string where;
+    pid_t child = 0;
+    for (int i = 0; i < 1000 && where.empty(); ++i) {
+      std::ifstream(where_file) >> where >> child;
+      if (where.empty()) ::usleep(10'000);
+    }
+    const fs::path expected_parent = k.runtime_mode == fs::perms::owner_all ? runtime() : tmp;
+    EXPECT_EQ(fs::path(where).parent_path(), expected_parent);
+    EXPECT_TRUE(fs::path(where).filename().string().starts_with("tqmenu." + std::to_string(pid) +
+                                                                "."))
+        << where;
+    EXPECT_EQ(fs::status(where).permissions(), fs::perms::owner_all) << where;
+    ::kill(pid, k.sig);
+    int status = 0;
+    ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+    EXPECT_EQ(fs::exists(where), k.left) << sigabbrev_np(k.sig);
+    // A killed tqm could not end its host program, which holds the pipes.
+    if (k.sig == SIGKILL && child > 0) ::kill(child, SIGKILL);
+    read_all(out[0]);
+    read_all(err[0]);
+    tqm({"--run", "ECHO next"}, c(), env);
+    EXPECT_FALSE(fs::exists(where)) << "swept at the next start";
+    EXPECT_TRUE(fs::is_empty(expected_parent));
+  }
 }
 
 TEST_F(TqmTest, RunsTheTqmBatOfAnotherDriveWhenCHasNone) {

@@ -1,8 +1,9 @@
 #!/bin/bash
 # The menu system in a real terminal: tmux at 80x25 runs tqm over a hand-made
-# installation. The menu is drawn, Enter writes tqsys.bat and the batch file
-# runs and comes back to the menu, a submenu opens and Escape leaves it, F10
-# ends at the prompt. Every step waits for what the screen must show.
+# installation. The menu is drawn, Enter writes tqsys.bat (in the session's
+# own folder) and the batch file runs and comes back to the menu, a submenu
+# opens and Escape leaves it, F10 ends at the prompt and the session's
+# folder is gone. Every step waits for what the screen must show.
 #
 #   tmux_end_to_end.sh <tqm> <dist folder>
 set -u
@@ -28,7 +29,9 @@ tm send-keys -t e2e Enter
 wait_for "Hello from the batch file"
 wait_for "Press any key to continue"
 expected=$(printf ' ECHO OFF     \r\nC:\r\ncd\\WORK\r\ncall C:\\WORK\\HELLO.BAT\r\nC:\r\ncd\\\r\ntqm\r\n' | od -c)
-[ "$(od -c <"$C/TQMENU/TQSYS.BAT")" = "$expected" ] || fail "tqsys.bat: $(od -c <"$C/TQMENU/TQSYS.BAT")"
+tqsys=$(session_file TQSYS.BAT)
+[ "$(od -c <"$tqsys")" = "$expected" ] || fail "tqsys.bat: $(od -c <"$tqsys")"
+[ -e "$C/TQMENU/TQSYS.BAT" ] && fail "the session's tqsys.bat is in the installation folder"
 
 tm send-keys -t e2e x
 wait_for "TQ MENU Version 2.50"
@@ -42,5 +45,5 @@ wait_for "Games"
 
 tm send-keys -t e2e F10
 wait_for "TQM-ENDED 0"
-[ "$(od -c <"$C/TQMENU/TQSYS.BAT")" = "$(printf '\r\n' | od -c)" ] || fail "the exit's tqsys.bat"
+no_session_folders || fail "the session's folder is left: $(ls -R "$XDG_RUNTIME_DIR")"
 echo "PASS"

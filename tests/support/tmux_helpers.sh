@@ -19,6 +19,18 @@ trap cleanup EXIT
 # The programs keep short-name tables and read a drive map under these; a
 # test's own stay in its work folder, away from the user's.
 export XDG_STATE_HOME="$WORK/state" XDG_CONFIG_HOME="$WORK/config" XDG_DATA_HOME="$WORK/data"
+# Each tqm session keeps its hand-off files in a folder of its own under
+# this one, for as long as it runs.
+export XDG_RUNTIME_DIR="$WORK/run"
+mkdir -m 700 "$XDG_RUNTIME_DIR"
+# The path of a hand-off file (TQSYS.BAT) of the one session running now.
+session_file() {
+  local folders=("$XDG_RUNTIME_DIR"/tqmenu.*)
+  [ "${#folders[@]}" = 1 ] || fail "${#folders[@]} session folders: ${folders[*]}"
+  echo "${folders[0]}/$1"
+}
+# Whether no session has left its folder.
+no_session_folders() { [ -z "$(ls -A "$XDG_RUNTIME_DIR")" ]; }
 
 screen() { tm capture-pane -p -t "$SESSION" 2>/dev/null; }
 shows() { grep -qF -- "$1" <<<"$(screen)"; }
@@ -124,7 +136,7 @@ start_shell() {
   ln -sf "$TQM" "$WORK/bin/tqm"
   tm new-session -d -s "$SESSION" -x 80 -y 25 -c "$1" \
     "env -i HOME='$WORK' PATH='$WORK/bin':/usr/bin:/bin TERM=xterm-256color TQ_DRIVES='C=$C' \
-TQ_SOUND=off HISTFILE= PS1='$PROMPT ' bash --norc --noprofile"
+TQ_SOUND=off XDG_RUNTIME_DIR='$XDG_RUNTIME_DIR' HISTFILE= PS1='$PROMPT ' bash --norc --noprofile"
   wait_until "the shell's prompt" at_prompt
 }
 

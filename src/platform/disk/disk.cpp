@@ -77,6 +77,13 @@ void Disk::set_critical_error_hook(CriticalErrorHook hook) {
   impl_->hook = std::move(hook);
 }
 
+void Disk::keep_hand_offs_in(std::string folder) {
+  while (folder.size() > 1 && folder.back() == '/') folder.pop_back();
+  impl_->hand_off_folder = std::move(folder);
+  // Listings taken so far may show other sessions' files.
+  impl_->listings.clear();
+}
+
 void Disk::write_protect(char letter) {
   if (letter >= 'a' && letter <= 'z') letter = static_cast<char>(letter - 'a' + 'A');
   if (impl_->write_protected.find(letter) == std::string::npos) impl_->write_protected += letter;

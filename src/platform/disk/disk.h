@@ -109,6 +109,11 @@ struct DosResult {
   explicit operator bool() const { return error == DosError::none; }
 };
 
+// The files that pass a choice from one program to the next: the menu's
+// TQSYS.BAT, which the loader batch runs, and the browser's TQDOS.INF, which
+// setup reads. Each session of tqm keeps its own (Disk::keep_hand_offs_in).
+inline constexpr std::string_view kHandOffNames[] = {"TQSYS.BAT", "TQDOS.INF"};
+
 // Drive letter to host folder. Letters A..Z.
 using DriveMap = std::map<char, std::string>;
 
@@ -172,6 +177,16 @@ class Disk {
   void write_protect(char letter);
   // The write-protected letters, as TQ_WRITE_PROTECTED text ("A").
   const std::string& write_protected() const;
+
+  // The hand-off files of this session live in `folder`, a host folder
+  // private to it: from now on TQSYS.BAT and TQDOS.INF in any folder of any
+  // drive name the one file of that name there (the folders on the way must
+  // still exist), and files of those names in the drives' own folders are
+  // hidden, as they belong to other sessions or to programs run outside
+  // one. An empty `folder` is a session folder that cannot be trusted:
+  // every hand-off path fails with access_denied. Without a call, the
+  // hand-off files are ordinary files where their paths lead.
+  void keep_hand_offs_in(std::string folder);
 
   // --- drives and directories ---
   int current_drive() const;  // 0 = A:

@@ -24,11 +24,6 @@ constexpr std::string_view kProgramExtensions[] = {"EXE", "COM"};
 // The menu's passwords: its owner's alone, wherever a copy is made.
 constexpr std::string_view kOwnerOnlyNames[] = {"TQPASS.DAT"};
 constexpr uint32_t kOwnerOnlyPermissions = 0600;
-// The files that pass a choice from one program to the next, rewritten at
-// every hand-off and read back at once: they are replaced as atomically as
-// any, but not pushed to the storage device first, a wait at every program
-// start that guards nothing (after a crash the next start writes them anew).
-constexpr std::string_view kHandOffNames[] = {"TQSYS.BAT", "TQDOS.INF"};
 constexpr int kTempNameTries = 100;
 
 HostOpen host_open_of(OpenMode mode) {
@@ -228,6 +223,10 @@ DosResult<int> Disk::create(std::string_view path, FileMode file_mode) {
     // Made for the owner alone and opened up at the close, so that nobody
     // reads a password file while it is being written.
     f.permissions = created_permissions(at.name, old_permissions, impl_->host->umask_bits());
+    // The hand-off files, rewritten at every hand-off and read back at once,
+    // are replaced as atomically as any, but not pushed to the storage
+    // device first, a wait at every program start that guards nothing
+    // (after a crash the next start writes them anew).
     f.durable = !is_one_of(kHandOffNames, at.name);
     f.mode = OpenMode::read_write;
     f.file_mode = file_mode;

@@ -73,6 +73,9 @@ struct Disk::Impl {
   std::string write_protected;  // drive letters that refuse every write
   mutable FolderCache listings;
   std::unique_ptr<AliasStore> aliases;  // over *host
+  // Set by keep_hand_offs_in: the session's folder of hand-off files ("":
+  // refused).
+  std::optional<std::string> hand_off_folder;
 
   DosResult<DosPath> resolve(std::string_view text, PathTarget target) const;
 
@@ -95,6 +98,12 @@ struct Disk::Impl {
   // Walks the path's folders on the host and finds its last part. Fails with
   // path_not_found when a folder on the way is missing.
   DosError locate(const DosPath& path, Location& out) const;
+  // A last part that is a hand-off file of the session: `out` is moved to
+  // the session's folder (see keep_hand_offs_in).
+  DosError locate_hand_off(Location& out) const;
+  // Whether a host entry of `folder` is a hand-off file that a session
+  // does not show.
+  bool hides(const std::string& folder, const std::string& host_name) const;
   // Locates `path` and runs `op(Location&)` there, both again while
   // with_retry asks; a failed look-up is the result and `op` is not run.
   template <typename Op>

@@ -88,7 +88,9 @@ DosError Disk::Impl::list_folder(const std::string& folder,
   const HostError e = host->list(folder, entries);
   if (e != HostError::none)
     return e == HostError::access_denied ? DosError::access_denied : DosError::path_not_found;
-  std::erase_if(entries, [](const HostEntry& n) { return n.name.starts_with(kTempPrefix); });
+  std::erase_if(entries, [&](const HostEntry& n) {
+    return n.name.starts_with(kTempPrefix) || hides(folder, n.name);
+  });
   out = make_listing(folder, std::move(entries));
   listings.keep(out, before, read_ns, watch);
   return DosError::none;
@@ -140,6 +142,11 @@ DosError Disk::Impl::locate(const DosPath& path, Location& out) const {
       out.name = path.parts.back();
       return DosError::none;
     }
+    if (k + 1 == path.parts.size() && hand_off_folder &&
+        std::ranges::find(kHandOffNames, path.parts[k]) != std::end(kHandOffNames)) {
+      out.name = path.parts.back();
+      return locate_hand_off(out);
+    }
     const auto found = find_entry(listing, path.parts[k]);
     if (k + 1 == path.parts.size()) {
       out.name = path.parts.back();
@@ -152,6 +159,21 @@ DosError Disk::Impl::locate(const DosPath& path, Location& out) const {
     out.folder = listing.host_path(*found);
   }
   return DosError::none;
+}
+
+DosError Disk::Impl::locate_hand_off(Location& out) const {
+  if (hand_off_folder->empty()) return DosError::access_denied;
+  out.folder = *hand_off_folder;
+  // A session folder gone is no drive's fault: the drive is not asked about.
+  if (list_folder(out.folder, out.listing) != DosError::none) return DosError::access_denied;
+  out.entry = find_entry(*out.listing, out.name);
+  if (out.entry) out.dos_parts.push_back(short_name_of(*out.listing, *out.entry));
+  return DosError::none;
+}
+
+bool Disk::Impl::hides(const std::string& folder, const std::string& host_name) const {
+  if (!hand_off_folder || folder == *hand_off_folder) return false;
+  return std::ranges::find(kHandOffNames, dos_upper(host_name)) != std::end(kHandOffNames);
 }
 
 DosError Disk::Impl::check_folder_writable(const std::string& folder) const {

@@ -16,6 +16,7 @@
 #include "platform/runtime/dos_view.h"
 #include "platform/runtime/headless_host.h"
 #include "platform/runtime/own_path.h"
+#include "platform/session_folder.h"
 #include "platform/shared_page.h"
 #include "platform/terminal/signals.h"
 #include "platform/terminal/terminal_host.h"
@@ -77,6 +78,17 @@ std::unique_ptr<terminal::TerminalHost> start_terminal(SharedState& state,
   return host;
 }
 
+// The new session's folder, removed by an ending signal too.
+std::optional<SessionFolder> start_session_folder(const std::string& program_name) {
+  std::string problem;
+  auto folder = SessionFolder::create(problem);
+  if (!folder)
+    std::fprintf(stderr, "%s: %s; the hand-off files are shared with other sessions\n",
+                 program_name.c_str(), problem.c_str());
+  terminal::SignalHandlers::remove_at_ending(folder ? folder->path() : "", kHandOffNames);
+  return folder;
+}
+
 }  // namespace
 
 int run_dos_session(int argc, char** argv, const SessionOptions& options,
@@ -85,7 +97,12 @@ int run_dos_session(int argc, char** argv, const SessionOptions& options,
   // program half-way.
   ::signal(SIGXFSZ, SIG_IGN);
   SharedPage page = options.fresh_machine ? SharedPage::create() : SharedPage::from_environment();
+  // A new session keeps its hand-off files to itself; a program of a
+  // session finds them in the session's folder.
+  const std::optional<SessionFolder> session_folder =
+      options.fresh_machine ? start_session_folder(options.program_name) : std::nullopt;
   Disk disk(drive_map_from_environment());
+  if (const auto folder = hand_off_folder_from_environment()) disk.keep_hand_offs_in(*folder);
   for (const char letter : write_protected_from_environment()) disk.write_protect(letter);
   // A program started by one of ours begins in the DOS view handed down; one
   // started from a host shell (also a shell that one of ours started, where
@@ -159,6 +176,7 @@ int run_dos_session(int argc, char** argv, const SessionOptions& options,
   if (failure && terminal) terminal->stderr_text(options.program_name + ": " + *failure + "\n");
   if (terminal) terminal->stop();
   terminal::TerminalHost::set_session_slot(nullptr);
+  if (session_folder) terminal::SignalHandlers::remove_at_ending("", {});
   if (failure && !terminal)
     std::fprintf(stderr, "%s: %s\n", options.program_name.c_str(), failure->c_str());
   return code;

@@ -1,6 +1,7 @@
 #include "platform/terminal/signals.h"
 
 #include <fcntl.h>
+#include <limits.h>
 #include <poll.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -43,6 +44,22 @@ struct HandlerState {
   int grace_ms = 0;
 };
 HandlerState handler_state;
+
+// The session folder an ending removes, prepared in advance: its files'
+// paths, then its own, each ending in a zero byte.
+constexpr size_t kEndingPaths = 4;
+struct EndingFolder {
+  std::array<std::array<char, PATH_MAX>, kEndingPaths> paths{};
+  volatile sig_atomic_t count = 0;  // the last one is the folder
+};
+EndingFolder ending_folder;
+
+void remove_ending_folder() {
+  const int count = ending_folder.count;
+  if (count == 0) return;
+  for (int i = 0; i + 1 < count; ++i) ::unlink(ending_folder.paths[static_cast<size_t>(i)].data());
+  ::rmdir(ending_folder.paths[static_cast<size_t>(count - 1)].data());
+}
 
 // How long a child is given to end once told, before it is killed. A
 // program that joined a session of ours gives its child less than the
@@ -116,6 +133,7 @@ void end_session(int sig) {
   const int saved = errno;
   end_child(sig);
   give_terminal_back();
+  remove_ending_folder();
   tell_session(sig);
   errno = saved;
 }
@@ -254,6 +272,25 @@ void SignalHandlers::lend() {
 
 void SignalHandlers::set_child(pid_t pid) {
   handler_state.child = pid;
+}
+
+void SignalHandlers::remove_at_ending(const std::string& folder,
+                                      std::span<const std::string_view> names) {
+  ending_folder.count = 0;
+  if (folder.empty() || names.size() + 1 > kEndingPaths) return;
+  const auto keep = [](size_t at, std::string_view path) {
+    if (path.size() >= PATH_MAX) return false;
+    auto& room = ending_folder.paths[at];
+    std::memcpy(room.data(), path.data(), path.size());
+    room[path.size()] = '\0';
+    return true;
+  };
+  size_t at = 0;
+  for (const auto name : names)
+    if (!keep(at++, folder + "/" + std::string(name))) return;
+  if (!keep(at++, folder)) return;
+  std::atomic_signal_fence(std::memory_order_seq_cst);
+  ending_folder.count = static_cast<sig_atomic_t>(at);
 }
 
 void SignalHandlers::set_session_slot(volatile int32_t* slot) {

@@ -35,6 +35,8 @@
 #include <termios.h>
 
 #include <cstdint>
+#include <span>
+#include <string>
 #include <string_view>
 
 namespace tq::platform::terminal {
@@ -74,6 +76,11 @@ class SignalHandlers {
 
   // The child program that has the terminal now, or 0 for none.
   static void set_child(pid_t pid);
+  // A session folder (see platform/session_folder.h) that an ending signal
+  // removes, after the child has ended: the files of `names` in it, then
+  // the folder itself. An empty `folder`: none. Paths longer than the room
+  // kept for them (PATH_MAX) are not taken.
+  static void remove_at_ending(const std::string& folder, std::span<const std::string_view> names);
   // Where an ending signal leaves, for the parent program of ours, the
   // signal the parent ends by (nullptr: nowhere). The slot must live as
   // long as the process (shared memory).

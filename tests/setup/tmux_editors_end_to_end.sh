@@ -71,7 +71,8 @@ keys F10
 # column of the background, and the new exit password asked.
 wait_for "TQ MENU Version 2.50"
 shows "Hello            Games" || fail "left to right"
-[ "$(screen | head -n 1)" = "$(printf '█░%.0s' $(seq 40))" ] || fail "the background's first row"
+[ "$(screen | head -n 1 | solid_as_block)" = "$(printf '█░%.0s' $(seq 40))" ] ||
+  fail "the background's first row"
 keys F10
 wait_for "Enter your password:"
 tm send-keys -t "$SESSION" -l "bye now"

@@ -5,7 +5,7 @@
 # run) and SESSION (its tmux session's name), then sources this file.
 #
 # Gives WORK, C (the drive's folder, after make_installation), tm (tmux on the
-# script's own server), screen, shows, stacked, fail, wait_until, wait_for,
+# script's own server), screen, solid_as_block, shows, stacked, fail, wait_until, wait_for,
 # make_installation, start_tqm, restart_session, and for typing at a host
 # shell start_shell, type_line and at_prompt.
 
@@ -33,6 +33,9 @@ session_file() {
 no_session_folders() { [ -z "$(ls -A "$XDG_RUNTIME_DIR")" ]; }
 
 screen() { tm capture-pane -p -t "$SESSION" 2>/dev/null; }
+# A screen's text with every blank as a full block: the terminal may show a
+# solid cell either way (a block in its colour or a blank on it).
+solid_as_block() { sed 's/ /█/g'; }
 shows() { grep -qF -- "$1" <<<"$(screen)"; }
 
 fail() {

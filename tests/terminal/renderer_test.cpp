@@ -4,6 +4,7 @@
 #include <vterm.h>
 
 #include <random>
+#include <tuple>
 
 #include "screen_compare.h"
 #include "vterm_screen.h"
@@ -125,14 +126,59 @@ TEST(Renderer, BlanksAreErasedWhereTheTerminalErasesInTheBackgroundColour) {
       << "the clear draws the commonest blank";
   write_text(image, 30, 12, "             ", 0x1F);
   write_text(image, 50, 14, std::string(31, ' '), 0x70);
-  EXPECT_EQ(r.frame(image), "\r\x1b[30C\x1b[11X\x1b[14;50H\x1b[30;47m\x1b[K")
-      << "a run is erased, to the row's end at once";
+  EXPECT_EQ(r.frame(image), "\r\x1b[30C\x1b[11X\x1b[14;50H\x1b[47m\x1b[K")
+      << "a run is erased, to the row's end at once; a blank's foreground is free";
   write_text(image, 1, 20, "      ", 0x1F);
   write_text(image, 1, 20, "   ", 0x9F);
-  EXPECT_EQ(r.frame(image), "\x1b[20H\x1b[97;44;5m   ") << "blinking blanks are written";
+  EXPECT_EQ(r.frame(image), "\x1b[20H\x1b[44;5m   ") << "blinking blanks are written";
 
   Renderer plain;  // a terminal that erases in its own default colour
   EXPECT_EQ(plain.frame(filled(0, 0x1F)).rfind("\x1b[0m\x1b[H\x1b[2J", 0), 0u);
+}
+
+// A full block in colour X and a blank on background X are one picture: a
+// texture of two solid colours goes out in one pen, as blocks and blanks.
+TEST(Renderer, SolidCellsAreBlocksOrBlanksInOnePen) {
+  ScreenImage image = filled(0xDB, 0x04);
+  for (int i = 0; i < kScreenCells; i += 2) image.cells[i].attr = 0x07;
+  image.at(30, 10) = Cell{' ', 0x1F};
+  const std::string out = Renderer().frame(image);
+  EXPECT_EQ(std::count(out.begin(), out.end(), 'm'), 4)
+      << "the clear's reset, the texture's pen, the box's and back";
+  EXPECT_LT(out.size(), 2u * kScreenCells + 100) << "a block and a blank a pair";
+  Renderer plain;
+  testing::VtScreen vt(80, 25);
+  vt.feed(plain.frame(image));
+  EXPECT_EQ(testing::screen_differences(vt, image), "");
+
+  // Without a block glyph the blank on its colour is the only spelling; a
+  // bright colour has no background on a terminal of eight colours.
+  RendererOptions ascii;
+  ascii.colours = ColourMode::bold_bright;
+  ascii.glyphs = ascii_glyphs("", "", "", "");
+  Renderer r(ascii);
+  ScreenImage two = filled(0xDB, 0x02);
+  two.at(5, 5).attr = 0x0C;
+  const std::string c = r.frame(two);
+  EXPECT_EQ(std::count(c.begin(), c.end(), '#'), 1) << "the bright red block";
+  EXPECT_NE(c.find("\x1b[0;37;42m"), std::string::npos) << "the green ones are blanks";
+}
+
+TEST(Renderer, ARunIsOneCharacterAndItsRepeatWhereTheTerminalRepeats) {
+  RendererOptions repeating;
+  repeating.repeat = true;
+  Drawn d(filled(' ', 0x07), repeating);
+  write_text(d.image, 11, 4, std::string(20, '-'), 0x07);
+  for (int x = 41; x <= 52; ++x) d.image.at(x, 4) = Cell{0xB1, 0x07};
+  EXPECT_EQ(d.renderer.frame(d.image), "\x1b[4;11H-\x1b[19b\x1b[10C\xE2\x96\x92\x1b[11b");
+
+  repeating.repeat_ascii_only = true;  // tmux
+  Drawn t(filled(' ', 0x07), repeating);
+  for (int x = 41; x <= 52; ++x) t.image.at(x, 4) = Cell{0xB1, 0x07};
+  write_text(t.image, 61, 4, std::string(20, '-'), 0x07);
+  const std::string out = t.renderer.frame(t.image);
+  EXPECT_EQ(out.find("\x1b[11b"), std::string::npos) << "no repeat after a shade";
+  EXPECT_NE(out.find("-\x1b[19b"), std::string::npos) << "but after ASCII";
 }
 
 // Whatever the changes, the emulator ends up showing exactly the image: every
@@ -142,13 +188,16 @@ struct RoundTripCase {
   RendererOptions options;
 };
 
-RendererOptions with(ColourMode colours, bool erase, GlyphSet glyphs = utf8_glyphs()) {
+RendererOptions with(ColourMode colours, bool erase, GlyphSet glyphs = utf8_glyphs(),
+                     bool repeat = false) {
   RendererOptions o;
   o.colours = colours;
   o.erase = erase;
   o.glyphs = std::move(glyphs);
+  o.repeat = repeat;
   return o;
 }
+
 
 class RendererRoundTrip : public ::testing::TestWithParam<RoundTripCase> {};
 
@@ -184,6 +233,13 @@ TEST_P(RendererRoundTrip, TheTerminalShowsEveryFrameExactly) {
       case 4:
         if (pick(0, 4) == 0) renderer.forget();
         break;
+      case 5: {  // a row of a texture: blocks and blanks of a few colours
+        const int row = pick(1, 25);
+        const uint8_t a = static_cast<uint8_t>(pick(0, 255)), b = static_cast<uint8_t>(pick(0, 255));
+        for (int x = pick(1, 40); x <= 80; ++x)
+          image.at(x, row) = Cell{static_cast<uint8_t>(pick(0, 2) ? 0xDB : ' '), x % 3 ? a : b};
+        break;
+      }
       default:  // a few neighbours on one row, the common case
         for (int n = pick(1, 6), row = pick(1, 25), x = pick(1, 70); n > 0; --n, x += pick(1, 3))
           image.at(x, row) =
@@ -209,8 +265,36 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(RoundTripCase{"sixteen", with(ColourMode::sixteen, false)},
                       RoundTripCase{"bold_bright", with(ColourMode::bold_bright, false)},
                       RoundTripCase{"erasing", with(ColourMode::sixteen, true)},
-                      RoundTripCase{"erasing_eight", with(ColourMode::bold_bright, true)}),
+                      RoundTripCase{"erasing_eight", with(ColourMode::bold_bright, true)},
+                      RoundTripCase{"repeating", with(ColourMode::sixteen, true, utf8_glyphs(), true)}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// On a terminal without colours the highlight stays apart from the titles
+// around it, whatever the box's colour; a title only of another foreground
+// (a submenu entry) keeps its look.
+TEST(Renderer, TheHighlightDiffersFromTheBoxOnATerminalWithoutColours) {
+  constexpr uint8_t kHighlight = 0x4F, kSubmenuEntry = 0x1E;
+  auto style = [](const testing::VtCell& c) {
+    return std::tuple(c.reverse, c.bold, c.underline, c.blink);
+  };
+  std::vector<int> alike;
+  for (int box = 0; box < 0x80; ++box) {
+    // On the highlight's own background only the foreground tells them apart.
+    if (box >> 4 == kHighlight >> 4) continue;
+    ScreenImage image = filled(0xB1, 0x04);
+    for (int x = 4; x <= 76; ++x) image.at(x, 5) = Cell{0, static_cast<uint8_t>(box)};
+    write_text(image, 6, 5, "Word processor   ", kHighlight);
+    write_text(image, 23, 5, "Games            ", kSubmenuEntry);
+    write_text(image, 40, 5, "Editor           ", static_cast<uint8_t>(box));
+    Renderer r(with(ColourMode::mono, false));
+    testing::VtScreen vt(80, 25);
+    vt.feed(r.frame(image));
+    if (style(vt.cell(6, 5)) == style(vt.cell(40, 5))) alike.push_back(box);
+    if (box == 0x1F)
+      EXPECT_EQ(style(vt.cell(23, 5)), style(vt.cell(40, 5))) << "bold on blue, as the box";
+  }
+  EXPECT_EQ(alike, std::vector<int>{});
+}
 
 TEST(ScreenImage, ThePointerInvertsTheColoursOfItsCell) {
   SharedState state;

@@ -21,6 +21,23 @@ VtCell expected_cell(Cell cell) {
 }
 
 namespace {
+
+// A solid cell as the character 0 in its colour.
+VtCell look_of(VtCell c) {
+  if (c.blink || c.underline || c.reverse) return c;
+  if (c.ch == U' ') return VtCell{0, c.bg, -2};
+  if (c.ch == U'\u2588') return VtCell{0, c.fg, -2};
+  return c;
+}
+
+}  // namespace
+
+bool same_look(const VtCell& a, const VtCell& b) {
+  const VtCell x = look_of(a), y = look_of(b);
+  return x.ch == y.ch && x.fg == y.fg && x.bg == y.bg && x.blink == y.blink;
+}
+
+namespace {
 std::string describe(const VtCell& c) {
   char buf[80];
   std::snprintf(buf, sizeof buf, "U+%04X fg %d bg %d blink %d", static_cast<unsigned>(c.ch), c.fg,
@@ -36,8 +53,7 @@ std::string screen_differences(const VtScreen& vt, const ScreenImage& image, int
     for (int column = 1; column <= platform::kScreenColumns; ++column) {
       const VtCell want = expected_cell(image.at(column, row));
       const VtCell got = vt.cell(column, row);
-      if (want.ch == got.ch && want.fg == got.fg && want.bg == got.bg && want.blink == got.blink)
-        continue;
+      if (same_look(want, got)) continue;
       if (++count <= 10)
         out += "(" + std::to_string(column) + "," + std::to_string(row) + ") want " +
                describe(want) + ", got " + describe(got) + "\n";

@@ -261,8 +261,7 @@ TEST_P(Probe, ThePointerIsAnInvertedCell) {
     return expected_cell(c);
   };
   auto shows = [&](int column, int row, const VtCell& want) {
-    const VtCell got = t->screen().cell(column, row);
-    return got.ch == want.ch && got.fg == want.fg && got.bg == want.bg;
+    return same_look(t->screen().cell(column, row), want);
   };
   EXPECT_TRUE(shows(41, 13, inverted(plain.at(41, 13))));
   t->send("\x1b[<35;10;2M");

@@ -47,7 +47,22 @@ VtScreen::~VtScreen() {
 }
 
 void VtScreen::feed(std::string_view bytes) {
-  vterm_input_write(vt_, bytes.data(), bytes.size());
+  // libvterm takes a character cut between two writes for two bad ones, as
+  // no terminal does: the cut end waits for the rest.
+  std::string whole = std::move(pending_);
+  whole.append(bytes);
+  pending_.clear();
+  for (size_t back = 1; back <= 3 && back <= whole.size(); ++back) {
+    const auto c = static_cast<unsigned char>(whole[whole.size() - back]);
+    if ((c & 0xC0) == 0x80) continue;  // a continuation byte
+    const size_t length = c >= 0xF0 ? 4 : c >= 0xE0 ? 3 : c >= 0xC0 ? 2 : 1;
+    if (length > back) {
+      pending_ = whole.substr(whole.size() - back);
+      whole.resize(whole.size() - back);
+    }
+    break;
+  }
+  vterm_input_write(vt_, whole.data(), whole.size());
   vterm_screen_flush_damage(vterm_obtain_screen(vt_));
 }
 

@@ -28,6 +28,7 @@ class VtScreen {
   VtScreen(const VtScreen&) = delete;
   VtScreen& operator=(const VtScreen&) = delete;
 
+  // The bytes may end inside a UTF-8 character: its rest comes next.
   void feed(std::string_view bytes);
   void resize(int columns, int rows);
 
@@ -52,6 +53,7 @@ class VtScreen {
 
  private:
   VTerm* vt_;
+  std::string pending_;  // the start of a UTF-8 character whose rest has not come
   int columns_, rows_;
   bool cursor_visible_ = true;
   int cursor_shape_ = 1;

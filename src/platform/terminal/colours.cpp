@@ -79,7 +79,7 @@ void append_sgr(std::string& out, const std::optional<Pen>& from, const Pen& to,
     if (reset ? bright : was_bright != bright) sgr.add(bright ? 1 : 22);
     if (reset || (from->fg & 7) != (to.fg & 7)) sgr.add(30 + terminal_colour(to.fg));
   }
-  if (reset || from->bg != to.bg) sgr.add(40 + terminal_colour(to.bg));
+  if (reset || from->bg != to.bg) sgr.add((to.bg >= 8 ? 100 : 40) + terminal_colour(to.bg));
   if (reset ? to.blink : from->blink != to.blink) sgr.add(to.blink ? 5 : 25);
 }
 

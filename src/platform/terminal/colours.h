@@ -22,7 +22,9 @@ enum class ColourMode {
 // What an attribute asks of the terminal's pen.
 struct Pen {
   uint8_t fg = 7;  // DOS colour 0-15
-  uint8_t bg = 0;  // DOS colour 0-7
+  // DOS colour 0-7; 8-15 (SGR 100-107) only for the blank of a solid cell
+  // on a terminal of sixteen colours: attributes have no bright background.
+  uint8_t bg = 0;
   bool blink = false;
   friend bool operator==(const Pen&, const Pen&) = default;
 };

@@ -6,11 +6,14 @@
 // so only changed cells go out; the cursor moves only over gaps (by the
 // shortest of an absolute move, a move along the row, a line start, or
 // rewriting the unchanged cells between); the pen changes only in the fields
-// that differ. Where blanks take the background colour as they are erased
-// (bce), a run of blanks is erased. Plain ANSI sequences, which every
-// terminal we target understands; the renderer does no I/O. (Not the repeat
-// of a character, REP: many terminals that call themselves xterm drop it,
-// and tmux after any character beyond ASCII.)
+// that differ. A cell is drawn as it looks (cell_looks.h): a solid cell as a
+// full block or a blank, whichever the pen allows, so a texture of two
+// colours needs no pen change between its cells. Where blanks take the
+// background colour as they are erased (bce), a run of blanks is erased;
+// where the terminal repeats a character (terminfo rep), a run is the
+// character and its repeat. Plain ANSI sequences otherwise; the renderer
+// does no I/O. On a terminal without colours a bar that would look like the
+// row around it is set apart (mono_contrast.h).
 #pragma once
 
 #include <array>
@@ -18,6 +21,7 @@
 #include <string>
 #include <string_view>
 
+#include "platform/terminal/cell_looks.h"
 #include "platform/terminal/colours.h"
 #include "platform/terminal/glyphs.h"
 #include "platform/terminal/screen_image.h"
@@ -34,12 +38,16 @@ struct RendererOptions {
   // terminal of 24 rows, where the 25th holds only frames and textures.
   int rows = kScreenRows;
   GlyphSet glyphs = utf8_glyphs();
+  // The terminal repeats the character before (REP, CSI n b).
+  bool repeat = false;
+  // ... but only one of ASCII: tmux drops the repeat of any other.
+  bool repeat_ascii_only = false;
 };
 
 // What the terminal shows, as the renderer left it. Plain data.
 struct ShownScreen {
-  // Cells as drawn, blanks as 20h; a cell holding 0 is one that is not
-  // known (after a clear without erasing).
+  // What the cells look like (CellLooks::look); the cell {0, 0} is one that
+  // is not known (after a clear without erasing).
   std::array<Cell, kScreenCells> cells{};
   bool known = false;  // false: the next frame clears and draws it all
 };
@@ -80,20 +88,32 @@ class Renderer {
   Cell& shown(int column, int row) {
     return screen().cells[(row - 1) * kScreenColumns + column - 1];
   }
-  void clear(std::string& out, const ScreenImage& image);
+  const Cell& shown(int column, int row) const {
+    return screen().cells[(row - 1) * kScreenColumns + column - 1];
+  }
+  void clear(std::string& out, const Cell* wanted, const ScreenImage& image);
   void move_to(std::string& out, int column, int row);
   // The cheapest way along the current row from `from` to `to` (from < to).
   std::string forward(int from, int to, int row);
   void set_pen(std::string& out, const Pen& pen);
   void set_line_drawing(std::string& out, bool on);
-  void put(std::string& out, int column, int row, Cell cell);
-  // Erases the run of `count` blanks equal to `cell` from `column` on when
+  // Draws the look `look` (wanted[column - 1] of the row's looks `wanted`)
+  // at its cell; a pen that cannot draw it is changed for the one that
+  // draws the most of the cells after it.
+  // `cell` is the cell of the image that looks so.
+  void put(std::string& out, int column, int row, Cell look, const Cell* wanted, Cell cell);
+  Pen pen_for(int column, int row, Cell look, const Cell* wanted, Cell cell) const;
+  // Repeats the character just written at `column` over the `count` cells
+  // after it when that is shorter; false when writing them is.
+  bool repeat_run(std::string& out, int column, int row, int count);
+  // Erases the run of `count` cells of the look `look` from `column` on when
   // that is shorter; false when writing them is.
-  bool erase_run(std::string& out, int column, int row, Cell cell, int count);
-  bool erasable(Cell cell) const;
-  bool mostly_one_new_blank(const ScreenImage& image) const;
+  bool erase_run(std::string& out, int column, int row, Cell look, int count);
+  bool erasable(Cell look) const;
+  bool mostly_one_new_blank(const Cell* wanted) const;
 
   RendererOptions options_;
+  CellLooks looks_;
   ShownScreen shown_;
   std::optional<Pen> pen_;
   std::optional<bool> line_drawing_;

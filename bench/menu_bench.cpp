@@ -2,13 +2,16 @@
 //
 // On one 80x25 pseudo-terminal (xterm-256color) in one run: `tqm` over a
 // menu of ten entries, and, when they are installed, `dialog --menu` and
-// `whiptail --menu` with ten entries, each in a shell loop that runs
-// /bin/true after every choice, as a menu that starts programs would. For
-// each: the time from the start to the last byte of the first frame; Enter
-// on an entry that runs /bin/true, until the menu is back (tqm: a batch
-// entry and a direct run); the bytes of that round trip; the bytes of one
-// highlight move; the peak memory of all its processes. Medians of ten, and
-// tqm's figure over the best peer's. Then the menu's idle CPU and its clock.
+// `whiptail --menu` with ten entries: started as they are for the first
+// frame, and each in a shell loop that runs /bin/true after every choice, as
+// a menu that starts programs would. For each: the time from the start to
+// the last byte of the first frame and its bytes; Enter on an entry that runs
+// /bin/true, until the menu is back (tqm: a batch entry and a direct run);
+// the bytes of that round trip; the bytes of one highlight move; the peak
+// memory of all its processes and their proportional share now (PSS).
+// Medians of ten, the programs taking turns run by run, the machine's load
+// average beside each figure, and tqm's figure over the best peer's. Then
+// the menu's idle CPU and its clock, and the bytes of setup's main screen.
 // A target not met is printed as such; the exit status is 1 only when a
 // figure could not be measured at all (a benchmark measures, it does not
 // judge).
@@ -22,12 +25,15 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "pty_terminal.h"
+#include "screen_compare.h"
 
 namespace {
 
@@ -46,6 +52,7 @@ constexpr double kIdleTargetPercent = 0.5;
 // move may cost now.
 constexpr double kMoveTarget = 59;
 constexpr double kMemoryTargetKb = 5 * 1024;
+constexpr size_t kSetupScreenTarget = 4 * 1024;
 
 // As xterm sends it in the application mode the menus set (terminfo kcud1).
 const char* const kDown = "\x1bOB";
@@ -64,7 +71,7 @@ Snapshot snapshot(const PtyTerminal& t) {
 }
 
 bool same_cell(const VtCell& a, const VtCell& b) {
-  return a.ch == b.ch && a.fg == b.fg && a.bg == b.bg && a.blink == b.blink;
+  return tq::testing::same_look(a, b);
 }
 
 // Cells that change by themselves (a clock), with some room either side.
@@ -158,17 +165,6 @@ std::string comm_of(pid_t pid) {
   return c;
 }
 
-// The peak resident memory of every process of the menu, summed.
-long peak_memory_kb(pid_t root, std::string* names) {
-  long sum = 0;
-  for (pid_t pid : process_tree(root)) {
-    const long kb = status_kb(pid, "VmHWM");
-    sum += kb;
-    if (names) *names += " " + comm_of(pid) + " " + std::to_string(kb) + " kB";
-  }
-  return sum;
-}
-
 // Nanoseconds the process has run on a CPU.
 long long cpu_ns(pid_t pid) {
   std::ifstream f("/proc/" + std::to_string(pid) + "/schedstat");
@@ -181,9 +177,10 @@ long long cpu_ns(pid_t pid) {
 
 struct Menu {
   std::string name;
-  std::string program;
-  std::vector<std::string> start_args;  // for the first frame
-  std::vector<std::string> loop_args;   // the menu in its loop
+  std::string program;                  // for the first frame
+  std::vector<std::string> start_args;
+  std::string loop_program;  // the menu in its loop; empty: `program`
+  std::vector<std::string> loop_args;
   std::vector<std::pair<std::string, std::string>> env;
   std::string quit;  // the key that leaves
   // The keys to the entry that runs /bin/true and back, one run each.
@@ -192,12 +189,19 @@ struct Menu {
   std::function<bool(const PtyTerminal&)> drawn;
 };
 
+// A median and the load average (one minute) as its runs ended.
+struct Figure {
+  double value = -1;
+  double load = -1;
+};
+
 struct Figures {
-  double start_ms = -1;
-  std::vector<double> trip_ms;     // per round trip
-  std::vector<double> trip_bytes;  // per round trip
-  double move_bytes = -1;
-  double memory_kb = -1;
+  Figure start_ms, start_bytes;
+  std::vector<Figure> trip_ms;     // per round trip
+  std::vector<Figure> trip_bytes;  // per round trip
+  Figure move_bytes;
+  Figure memory_kb, pss_kb;
+  double alone_kb = -1;  // the menu program's own peak, without its loop
   std::string memory_detail;
 };
 
@@ -223,10 +227,10 @@ std::vector<std::string> peer_arguments(const std::string& program) {
 Menu peer(const std::string& name, const std::string& path) {
   Menu m;
   m.name = name;
-  m.program = "/bin/sh";
+  m.program = path;
   const auto args = peer_arguments(path);
-  m.start_args = {"-c", "exec \"$@\" 2>/dev/null", "sh"};
-  m.start_args.insert(m.start_args.end(), args.begin(), args.end());
+  m.start_args.assign(args.begin() + 1, args.end());
+  m.loop_program = "/bin/sh";
   m.loop_args = {"-c", "while \"$@\" 2>/dev/null; do /bin/true; done", "sh"};
   m.loop_args.insert(m.loop_args.end(), args.begin(), args.end());
   m.quit = "\x1b";
@@ -278,7 +282,8 @@ Menu tqm_menu(const std::string& tqm, const std::string& dir) {
     constexpr int kHighlightBackground = 1;  // DOS red in the terminal's order
     return t.screen().row_text(17).find("TQ MENU Version 2.50") != std::string::npos &&
            t.screen().row_text(20).find(':') != std::string::npos &&
-           t.screen().cell(6, 5).bg == kHighlightBackground && t.screen().cell(80, 25).ch != U' ';
+           t.screen().cell(6, 5).bg == kHighlightBackground &&
+           !tq::testing::same_look(t.screen().cell(80, 25), VtCell{});
   };
   return m;
 }
@@ -287,21 +292,38 @@ PtyTerminal::Options options(const Menu& m) {
   return PtyTerminal::Options{kTerm, 80, 25, m.env};
 }
 
-double start_ms(const Menu& m) {
-  std::vector<double> runs;
-  for (int i = 0; i < kRuns; ++i) {
-    const auto start = Clock::now();
-    PtyTerminal t(m.program, m.start_args, options(m));
-    if (!t.wait_for([&] { return m.drawn(t); })) {
-      std::printf("  %s: the first frame never showed:\n%s", m.name.c_str(), t.dump().c_str());
-      return -1;
-    }
-    until_quiet(t);
-    runs.push_back(ms_between(start, t.last_output_at()));
-    t.send(m.quit);
-    t.wait_for_exit();
+double load_average() {
+  double load = -1;
+  std::ifstream("/proc/loadavg") >> load;
+  return load;
+}
+
+Figure figure(const std::vector<double>& runs) {
+  return Figure{median(runs), load_average()};
+}
+
+long pss_kb(pid_t pid) {
+  std::ifstream rollup("/proc/" + std::to_string(pid) + "/smaps_rollup");
+  for (std::string line; std::getline(rollup, line);)
+    if (line.rfind("Pss:", 0) == 0) return std::atol(line.c_str() + 4);
+  return 0;
+}
+
+// One start: the time to the last byte of the first frame and its bytes;
+// false when the frame never showed.
+bool one_start(const Menu& m, std::vector<double>& ms, std::vector<double>& bytes) {
+  const auto start = Clock::now();
+  PtyTerminal t(m.program, m.start_args, options(m));
+  if (!t.wait_for([&] { return m.drawn(t); })) {
+    std::printf("  %s: the first frame never showed:\n%s", m.name.c_str(), t.dump().c_str());
+    return false;
   }
-  return median(runs);
+  until_quiet(t);
+  ms.push_back(ms_between(start, t.last_output_at()));
+  bytes.push_back(static_cast<double>(t.output().size()));
+  t.send(m.quit);
+  t.wait_for_exit();
+  return true;
 }
 
 // Sends `keys`, each once the one before has shown; the bytes they cost.
@@ -317,47 +339,117 @@ size_t press(PtyTerminal& t, const std::vector<std::string>& keys) {
   return t.output().size() - before;
 }
 
-Figures measure(const Menu& m) {
-  Figures f;
-  f.start_ms = start_ms(m);
-  PtyTerminal t(m.program, m.loop_args, options(m));
-  if (!t.wait_for([&] { return m.drawn(t); })) return f;
-  until_quiet(t);
-  const Snapshot home = snapshot(t);
-  t.wait_for([] { return false; }, std::chrono::milliseconds(1100));
-  const std::vector<bool> mask = moving_cells(home, snapshot(t));
-
+// A menu in its loop, and the runs measured on it so far.
+struct Loop {
+  const Menu* menu = nullptr;
+  std::unique_ptr<PtyTerminal> t;
+  Snapshot home;
+  std::vector<bool> mask;
+  bool failed = false;
   std::vector<double> moves;
-  f.trip_ms.assign(m.round_trips.size(), -1);
-  f.trip_bytes.assign(m.round_trips.size(), -1);
-  for (size_t kind = 0; kind < m.round_trips.size(); ++kind) {
-    std::vector<double> times, bytes;
-    for (int i = 0; i < kRuns; ++i) {
-      const auto& keys = m.round_trips[kind];
-      const std::vector<std::string> to_entry(keys.begin(), keys.end() - 1);
-      const size_t move = press(t, to_entry);
-      if (to_entry.size() == 1) moves.push_back(static_cast<double>(move));
-      const size_t before = t.output().size();
-      const auto start = Clock::now();
-      t.send(keys.back());
-      // Away from the menu first, then back to it as it started.
-      t.wait_for([&] { return !shows(t, home, mask); }, std::chrono::milliseconds(500));
-      if (!t.wait_for([&] { return shows(t, home, mask); })) {
-        std::printf("  %s: the menu did not come back:\n%s", m.name.c_str(), t.dump().c_str());
-        return f;
-      }
-      until_quiet(t);
-      times.push_back(ms_between(start, t.last_output_at()));
-      bytes.push_back(static_cast<double>(t.output().size() - before));
+  std::vector<std::vector<double>> times, bytes;  // per kind of round trip
+};
+
+// One round trip of `kind`: the move to the entry, Enter, until the menu is
+// back as it started.
+void one_trip(Loop& l, size_t kind) {
+  const auto& keys = l.menu->round_trips[kind];
+  const std::vector<std::string> to_entry(keys.begin(), keys.end() - 1);
+  const size_t move = press(*l.t, to_entry);
+  if (to_entry.size() == 1) l.moves.push_back(static_cast<double>(move));
+  const size_t before = l.t->output().size();
+  const auto start = Clock::now();
+  l.t->send(keys.back());
+  // Away from the menu first, then back to it as it started.
+  l.t->wait_for([&] { return !shows(*l.t, l.home, l.mask); }, std::chrono::milliseconds(500));
+  if (!l.t->wait_for([&] { return shows(*l.t, l.home, l.mask); })) {
+    std::printf("  %s: the menu did not come back:\n%s", l.menu->name.c_str(), l.t->dump().c_str());
+    for (int i = 0; i < 2000; ++i) {
+      const VtCell a = l.home.cells[i], b = l.t->screen().cell(i % 80 + 1, i / 80 + 1);
+      if (!l.mask[i] && !same_cell(a, b))
+        std::printf("  (%d,%d) was U+%04X %d/%d, is U+%04X %d/%d\n", i % 80 + 1, i / 80 + 1,
+                    static_cast<unsigned>(a.ch), a.fg, a.bg, static_cast<unsigned>(b.ch), b.fg, b.bg);
     }
-    f.trip_ms[kind] = median(times);
-    f.trip_bytes[kind] = median(bytes);
+    l.failed = true;
+    return;
   }
-  f.move_bytes = median(moves);
-  f.memory_kb = static_cast<double>(peak_memory_kb(t.pid(), &f.memory_detail));
-  t.send(m.quit);
-  t.wait_for_exit();
-  return f;
+  until_quiet(*l.t);
+  l.times[kind].push_back(ms_between(start, l.t->last_output_at()));
+  l.bytes[kind].push_back(static_cast<double>(l.t->output().size() - before));
+}
+
+// Every figure of every menu, the menus taking turns run by run so that a
+// change in the machine's load falls on all of them alike.
+std::vector<Figures> measure(const std::vector<Menu>& menus) {
+  std::vector<Figures> figures(menus.size());
+  std::vector<std::vector<double>> start_ms(menus.size()), start_bytes(menus.size());
+  std::vector<bool> started(menus.size(), true);
+  for (int i = 0; i < kRuns; ++i)
+    for (size_t k = 0; k < menus.size(); ++k)
+      if (started[k]) started[k] = one_start(menus[k], start_ms[k], start_bytes[k]);
+  for (size_t k = 0; k < menus.size(); ++k) {
+    if (!started[k]) continue;
+    figures[k].start_ms = figure(start_ms[k]);
+    figures[k].start_bytes = figure(start_bytes[k]);
+  }
+
+  std::vector<Loop> loops;
+  for (const Menu& m : menus) {
+    Loop l;
+    l.menu = &m;
+    const std::string& program = m.loop_program.empty() ? m.program : m.loop_program;
+    l.t = std::make_unique<PtyTerminal>(program, m.loop_args, options(m));
+    l.failed = !l.t->wait_for([&] { return m.drawn(*l.t); });
+    l.times.resize(m.round_trips.size());
+    l.bytes.resize(m.round_trips.size());
+    loops.push_back(std::move(l));
+  }
+  for (Loop& l : loops) {
+    if (l.failed) continue;
+    until_quiet(*l.t);
+    l.home = snapshot(*l.t);
+  }
+  // A clock shows its seconds change within this time.
+  std::this_thread::sleep_for(std::chrono::milliseconds(1100));
+  for (Loop& l : loops) {
+    if (l.failed) continue;
+    until_quiet(*l.t);
+    l.mask = moving_cells(l.home, snapshot(*l.t));
+  }
+  size_t kinds = 0;
+  for (const Menu& m : menus) kinds = std::max(kinds, m.round_trips.size());
+  for (size_t kind = 0; kind < kinds; ++kind) {
+    for (int i = 0; i < kRuns; ++i)
+      for (Loop& l : loops)
+        if (!l.failed && kind < l.menu->round_trips.size()) one_trip(l, kind);
+    for (size_t k = 0; k < loops.size(); ++k) {
+      if (loops[k].failed || kind >= menus[k].round_trips.size()) continue;
+      figures[k].trip_ms.resize(menus[k].round_trips.size());
+      figures[k].trip_bytes.resize(menus[k].round_trips.size());
+      figures[k].trip_ms[kind] = figure(loops[k].times[kind]);
+      figures[k].trip_bytes[kind] = figure(loops[k].bytes[kind]);
+    }
+  }
+  for (size_t k = 0; k < loops.size(); ++k) {
+    Loop& l = loops[k];
+    if (l.failed) continue;
+    Figures& f = figures[k];
+    f.move_bytes = figure(l.moves);
+    long peak = 0, pss = 0;
+    for (pid_t pid : process_tree(l.t->pid())) {
+      const long kb = status_kb(pid, "VmHWM");
+      const std::string name = comm_of(pid);
+      peak += kb;
+      pss += pss_kb(pid);
+      if (name == menus[k].name) f.alone_kb = static_cast<double>(kb);
+      f.memory_detail += " " + name + " " + std::to_string(kb) + " kB";
+    }
+    f.memory_kb = Figure{static_cast<double>(peak), load_average()};
+    f.pss_kb = Figure{static_cast<double>(pss), load_average()};
+    l.t->send(menus[k].quit);
+    l.t->wait_for_exit();
+  }
+  return figures;
 }
 
 // --- the table ---
@@ -381,10 +473,10 @@ std::string number(double v, const char* unit) {
 
 // The best of the peers' values; -1 without peers.
 double best_peer(const std::vector<Column>& columns,
-                 const std::function<double(const Figures&)>& of) {
+                 const std::function<Figure(const Figures&)>& of) {
   double best = -1;
   for (size_t i = 1; i < columns.size(); ++i) {
-    const double v = of(columns[i].figures);
+    const double v = of(columns[i].figures).value;
     if (v >= 0 && (best < 0 || v < best)) best = v;
   }
   return best;
@@ -397,43 +489,68 @@ std::string ratio(double ours, double best) {
   return text;
 }
 
-bool print_table(const std::vector<Column>& columns) {
-  std::printf("\n%-44s", "figure (medians of 10)");
-  for (const auto& c : columns) std::printf(" %-14s", c.name.c_str());
-  std::printf(" %s\n", "tqm / best");
-  struct Row {
-    const char* name;
-    const char* unit;
-    std::function<double(const Figures&)> ours, peers;
-  };
+// A figure and, in brackets, the load average as it was measured.
+std::string cell(const Figure& f, const char* unit) {
+  if (f.value < 0) return "-";
+  char load[16];
+  std::snprintf(load, sizeof load, " (%.1f)", f.load);
+  return number(f.value, unit) + load;
+}
+
+// The figures of the table's rows, tqm's and the peers' (a row of tqm's
+// direct run sets the peers' loop beside it).
+struct Row {
+  const char* name;
+  const char* unit;
+  std::function<Figure(const Figures&)> ours, peers;
+};
+
+std::vector<Row> table_rows() {
   auto trip = [](size_t kind) {
-    return [kind](const Figures& f) { return kind < f.trip_ms.size() ? f.trip_ms[kind] : -1; };
+    return [kind](const Figures& f) { return kind < f.trip_ms.size() ? f.trip_ms[kind] : Figure{}; };
   };
   auto trip_bytes = [](size_t kind) {
-    return
-        [kind](const Figures& f) { return kind < f.trip_bytes.size() ? f.trip_bytes[kind] : -1; };
+    return [kind](const Figures& f) {
+      return kind < f.trip_bytes.size() ? f.trip_bytes[kind] : Figure{};
+    };
   };
-  const std::vector<Row> rows{
-      {"start to the last byte of the first frame", "ms",
-       [](const Figures& f) { return f.start_ms; }, [](const Figures& f) { return f.start_ms; }},
+  auto field = [](Figure Figures::*member) {
+    return [member](const Figures& f) { return f.*member; };
+  };
+  return {
+      {"start to the last byte of the first frame", "ms", field(&Figures::start_ms),
+       field(&Figures::start_ms)},
+      {"bytes of the first frame, from the start", "B", field(&Figures::start_bytes),
+       field(&Figures::start_bytes)},
       {"Enter on /bin/true until back: batch entry", "ms", trip(0), trip(0)},
       {"  direct run (peers: their loop)", "ms", trip(1), trip(0)},
       {"bytes for that round trip: batch entry", "B", trip_bytes(0), trip_bytes(0)},
       {"  direct run", "B", trip_bytes(1), trip_bytes(0)},
-      {"bytes per highlight move", "B", [](const Figures& f) { return f.move_bytes; },
-       [](const Figures& f) { return f.move_bytes; }},
-      {"peak memory, all processes", "MB", [](const Figures& f) { return f.memory_kb; },
-       [](const Figures& f) { return f.memory_kb; }},
+      {"bytes per highlight move", "B", field(&Figures::move_bytes), field(&Figures::move_bytes)},
+      {"peak memory (RSS), all processes", "MB", field(&Figures::memory_kb),
+       field(&Figures::memory_kb)},
+      {"  their proportional share now (PSS)", "MB", field(&Figures::pss_kb),
+       field(&Figures::pss_kb)},
   };
+}
+
+enum RowIndex { kStart, kStartBytes, kBatch, kDirect, kBatchBytes, kDirectBytes, kMove, kPeak };
+
+bool print_table(const std::vector<Column>& columns) {
+  std::printf("\n%-44s", "figure (medians of 10; load average)");
+  for (const auto& c : columns) std::printf(" %-20s", c.name.c_str());
+  std::printf(" %s\n", "tqm / best");
+  const std::vector<Row> rows = table_rows();
   std::vector<double> ratios;
   for (const auto& r : rows) {
     std::printf("%-44s", r.name);
-    std::printf(" %-14s", number(r.ours(columns[0].figures), r.unit).c_str());
+    std::printf(" %-20s", cell(r.ours(columns[0].figures), r.unit).c_str());
     for (size_t i = 1; i < columns.size(); ++i)
-      std::printf(" %-14s", number(r.peers(columns[i].figures), r.unit).c_str());
+      std::printf(" %-20s", cell(r.peers(columns[i].figures), r.unit).c_str());
     const double best = best_peer(columns, r.peers);
-    ratios.push_back(best > 0 ? r.ours(columns[0].figures) / best : -1);
-    std::printf(" %s\n", ratio(r.ours(columns[0].figures), best).c_str());
+    const double ours = r.ours(columns[0].figures).value;
+    ratios.push_back(best > 0 && ours >= 0 ? ours / best : -1);
+    std::printf(" %s\n", ratio(ours, best).c_str());
   }
   std::printf("memory:%s\n", columns[0].figures.memory_detail.c_str());
   for (size_t i = 1; i < columns.size(); ++i)
@@ -445,19 +562,30 @@ bool print_table(const std::vector<Column>& columns) {
     const char* what;
     bool met;
   };
+  auto at_most = [&](RowIndex row, double limit) {
+    return ratios[row] >= 0 && ratios[row] <= limit;
+  };
   std::vector<Target> targets{
       {"a highlight move costs no more than before",
-       f.move_bytes >= 0 && f.move_bytes <= kMoveTarget},
-      {"tqm and the menu together in 5 MB", f.memory_kb > 0 && f.memory_kb <= kMemoryTargetKb},
+       f.move_bytes.value >= 0 && f.move_bytes.value <= kMoveTarget},
+      {"tqm and the menu together in 5 MB",
+       f.memory_kb.value > 0 && f.memory_kb.value <= kMemoryTargetKb},
   };
   if (columns.size() > 1) {
-    targets.push_back({"start no slower than the best peer", ratios[0] >= 0 && ratios[0] <= 1.0});
-    targets.push_back({"batch round trip no slower than the best peer's loop",
-                       ratios[1] >= 0 && ratios[1] <= 1.0});
-    targets.push_back(
-        {"direct run quicker than the best peer's loop", ratios[2] >= 0 && ratios[2] < 1.0});
-    targets.push_back({"round-trip bytes at most twice the best peer's",
-                       ratios[3] >= 0 && ratios[3] <= 2.0 && ratios[4] >= 0 && ratios[4] <= 2.0});
+    targets.push_back({"start at most 0.8x the best peer's", at_most(kStart, 0.8)});
+    targets.push_back({"first-frame bytes at most the best peer's", at_most(kStartBytes, 1.0)});
+    targets.push_back({"batch round trip at most 0.6x the best peer's loop", at_most(kBatch, 0.6)});
+    targets.push_back({"direct run quicker than the best peer's loop",
+                       ratios[kDirect] >= 0 && ratios[kDirect] < 1.0});
+    targets.push_back({"round-trip bytes at most the best peer's",
+                       at_most(kBatchBytes, 1.0) && at_most(kDirectBytes, 1.0)});
+  }
+  for (size_t i = 1; i < columns.size(); ++i) {
+    if (columns[i].name != "dialog") continue;
+    const double dialog_alone = columns[i].figures.alone_kb;
+    targets.push_back({"tqm and the menu together at most dialog's own peak",
+                       dialog_alone > 0 && f.memory_kb.value > 0 &&
+                           f.memory_kb.value <= dialog_alone});
   }
   bool all = true;
   for (const auto& t : targets) {
@@ -499,11 +627,16 @@ bool idle(const Menu& m) {
   if (!t.wait_for([&] { return m.drawn(t); })) return false;
   until_quiet(t);
   bool ok = idle_cpu(t, "TQMENU.EXE", ", the clock");
+  const size_t before_setup = t.output().size();
   t.send("\x1bOP");  // F1
   const bool setup = t.wait_for(
       [&] { return t.screen().row_text(5).find("TQ MENU SETUP V 2.50") != std::string::npos; });
   if (!setup) std::printf("idle: setup did not start\n%s", t.dump().c_str());
   until_quiet(t);
+  const size_t setup_bytes = t.output().size() - before_setup;
+  std::printf("setup's main screen over the menu (F1): %zu bytes (target < %zu)  %s\n",
+              setup_bytes, kSetupScreenTarget, setup_bytes < kSetupScreenTarget ? "ok" : "NOT MET");
+  ok = setup_bytes < kSetupScreenTarget && ok;
   ok = setup && idle_cpu(t, "SETUP.EXE", ", the screen") && ok;
   t.send("\x1b[21~");  // F10: setup ends, the menu comes back
   t.wait_for([&] { return m.drawn(t); });
@@ -526,9 +659,7 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "menu_bench: cannot lay out the menu in %s\n", dir.c_str());
     return 1;
   }
-  std::string load;
-  std::ifstream("/proc/loadavg") >> load;
-  std::printf("TERM=%s, 80x25; load average %s; %ld processors\n", kTerm, load.c_str(),
+  std::printf("TERM=%s, 80x25; load average %.2f; %ld processors\n", kTerm, load_average(),
               sysconf(_SC_NPROCESSORS_ONLN));
   std::vector<Menu> menus{tqm_menu(argv[1], dir)};
   for (const char* name : {"dialog", "whiptail"}) {
@@ -537,18 +668,18 @@ int main(int argc, char** argv) {
     else
       std::printf("%s is not installed: measured without it\n", name);
   }
+  std::printf("measuring, the menus taking turns ...\n");
+  std::fflush(stdout);
+  const std::vector<Figures> figures = measure(menus);
   std::vector<Column> columns;
-  for (const Menu& m : menus) {
-    std::printf("measuring %s ...\n", m.name.c_str());
-    std::fflush(stdout);
-    columns.push_back({m.name, measure(m)});
-  }
+  for (size_t k = 0; k < menus.size(); ++k) columns.push_back({menus[k].name, figures[k]});
   const bool met = print_table(columns);
   const bool idle_met = idle(menus[0]);
   const Figures& ours = columns[0].figures;
-  const bool measured = ours.start_ms >= 0 && ours.move_bytes >= 0 && ours.memory_kb > 0 &&
+  const bool measured = ours.start_ms.value >= 0 && ours.move_bytes.value >= 0 &&
+                        ours.memory_kb.value > 0 && !ours.trip_ms.empty() &&
                         std::all_of(ours.trip_ms.begin(), ours.trip_ms.end(),
-                                    [](double v) { return v >= 0; });
+                                    [](const Figure& v) { return v.value >= 0; });
   std::printf("%s\n", met && idle_met ? "every target met" : "some targets NOT MET (above)");
   std::error_code ignored;
   fs::remove_all(dir, ignored);

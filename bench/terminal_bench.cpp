@@ -4,12 +4,16 @@
 // it for each step (read back through libvterm to know when a step is on the
 // screen) and reads the program's own CPU time before and after 5 s of idle
 // waiting.
+#include <unistd.h>
+
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 
 #include "bench_pattern.h"
 #include "platform/terminal/renderer.h"
+#include "platform/terminal/terminal_caps.h"
 #include "pty_terminal.h"
 #include "screen_compare.h"
 
@@ -38,8 +42,7 @@ bool bar_shows(const PtyTerminal& t, uint8_t attr) {
     auto cell = image.at(x, tq::bench::kBarRow);
     cell.attr = attr;
     const auto want = tq::testing::expected_cell(cell);
-    const auto got = t.screen().cell(x, tq::bench::kBarRow);
-    if (got.fg != want.fg || got.bg != want.bg) return false;
+    if (!tq::testing::same_look(t.screen().cell(x, tq::bench::kBarRow), want)) return false;
   }
   return true;
 }
@@ -86,10 +89,14 @@ bool measure(const std::string& program, const std::string& term) {
   }
   settle(t);
   const size_t first = t.output().size();
-  const size_t renderer_only = tq::platform::terminal::Renderer().frame(image).size();
+  // The frame as the program's own renderer draws it, with what terminfo
+  // tells of this TERM; the program also drew the blank screen of its start.
+  ::setenv("TERM", term.c_str(), 1);
+  const auto caps = tq::platform::terminal::read_terminal_caps(STDIN_FILENO, true);
+  const size_t renderer_only = tq::platform::terminal::Renderer(caps.renderer).frame(image).size();
   std::printf(
       "  first full frame (stripes of DBh in two colours, 71x18 box): %zu bytes from start-up\n"
-      "    (%zu of them the frame itself, the rest terminal set-up)  target <= %zu  %s\n",
+      "    (the frame alone on a cleared screen: %zu)  target <= %zu  %s\n",
       first, renderer_only, kFirstFrameTarget, verdict(first <= kFirstFrameTarget));
 
   const size_t bar_on = bytes_for(t, "a", [&] { return bar_shows(t, tq::bench::kBarAttr); });

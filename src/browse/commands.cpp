@@ -6,6 +6,7 @@
 #include "browse/browse_program.h"
 #include "browse/screen_layout.h"
 #include "browse/search_path.h"
+#include "platform/disk/disk.h"
 
 namespace tq::browse {
 
@@ -26,6 +27,16 @@ char ascii_upper(char c) {
   return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
 }
 
+// A listed name without a dot is a directory, or a file the host runs
+// (htop): only the disk can tell them apart. A search without the directory
+// bit finds no directory.
+bool names_a_host_program(platform::Disk& disk, const std::string& path) {
+  platform::FindState found;
+  return disk.find_first(path, 0, found, platform::FindDetail::programs) ==
+             platform::DosError::none &&
+         found.found().host_executable;
+}
+
 }  // namespace
 
 void BrowseProgram::choose_entry() {
@@ -35,7 +46,8 @@ void BrowseProgram::choose_entry() {
     next = root_of(state_.search_path);
   } else if (name == "..") {
     next = parent_of(state_.search_path);
-  } else if (names_a_file(name)) {
+  } else if (names_a_file(name) ||
+             names_a_host_program(machine_->disk(), result_path(state_.search_path, name))) {
     // A directory named with a dot (OLD.DIR) is taken for a file too.
     const std::string result = result_path(state_.search_path, name);
     if (result.size() > kMaxResultPath) return refuse();

@@ -35,6 +35,7 @@ uint64_t big_endian(const char* p) {
 bool is_listed(const platform::DirEntry& entry) {
   if (entry.name == "." || entry.name == "..") return true;
   if (entry.attributes == platform::attr::kDirectory) return true;
+  if (entry.host_executable) return true;
   const std::size_t dot = entry.name.find('.');
   return dot != std::string::npos &&
          is_program_extension(std::string_view(entry.name).substr(dot + 1));

@@ -16,10 +16,11 @@ using EntryName = std::array<char, 13>;
 using EntryList = std::vector<EntryName>;
 
 // Listed are "." and "..", every entry whose attributes are exactly the
-// directory bit, and every other entry whose extension (the text after the
-// first dot) is EXE, COM or BAT in any case. A directory with more bits than
-// its own (read-only, archive) therefore shows only when its name ends like
-// a program.
+// directory bit, every other entry whose extension (the text after the
+// first dot) is EXE, COM or BAT in any case, and every file the host lets
+// the user run (vim, htop), whatever its name. A directory with more bits
+// than its own (read-only, archive) therefore shows only when its name ends
+// like a program.
 bool is_listed(const platform::DirEntry& entry);
 
 // The name cut to 12 characters and NUL-filled: its last byte is always NUL.

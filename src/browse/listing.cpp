@@ -37,9 +37,10 @@ void BrowseProgram::search_listed(Take take) {
   auto& disk = machine_->disk();
   platform::FindState found;
   // With the directory bit, so that directories come back besides files;
-  // the listing rule needs no more of an entry than its kind.
+  // the listing rule needs no more of an entry than its kind and whether the
+  // host would run it.
   for (auto e = disk.find_first(state_.search_path, platform::attr::kDirectory, found,
-                                platform::FindDetail::kinds);
+                                platform::FindDetail::programs);
        e == platform::DosError::none; e = disk.find_next(found)) {
     if (is_listed(found.found()) && !take(found.found())) return;
   }

@@ -153,6 +153,27 @@ TEST_F(Browse, AChosenProgramIsWrittenToTqdosInfAndTheCallersScreenComesBack) {
   }
 }
 
+// A folder of host files without DOS extensions: two the user may run, two not.
+void host_programs(BrowseRig& rig) {
+  rig.files({"BIN/htop", "BIN/update-alternatives", "BIN/notes", "BIN/VIEW.TXT"});
+  for (const char* name : {"htop", "update-alternatives"})
+    fs::permissions(rig.rig.host_folder() + "/BIN/" + name, fs::perms::owner_exec,
+                    fs::perm_options::add);
+}
+
+TEST_F(Browse, ProgramsOfTheHostAreListedAndChosenByTheirDosNames) {
+  BrowseRig shown;
+  host_programs(shown);
+  shown.host.press("Enter");  // BIN
+  EXPECT_TRUE(shown.run());
+  EXPECT_EQ(shown.names(), (Names{".", "..", "HTOP", "UPDATE~1"})) << shown.rig.dump();
+  BrowseRig rig;
+  host_programs(rig);
+  rig.host.keys({"Enter", "Down", "Down", "Enter"});
+  EXPECT_FALSE(rig.run()) << "the browser ended";
+  EXPECT_EQ(rig.answer(), "C:\\BIN\\HTOP\r\n");
+}
+
 TEST_F(Browse, EndingWithoutAChoiceLeavesNoAnswer) {
   struct Case {
     const char* what;

@@ -13,6 +13,7 @@ TEST(EntryList, TheListingRule) {
     const char* name;
     uint8_t attributes;
     bool listed;
+    bool host_executable = false;
   };
   const Case cases[] = {
       {".", attr::kDirectory, true},
@@ -32,11 +33,16 @@ TEST(EntryList, TheListingRule) {
       {"TOOLS", attr::kDirectory | attr::kReadOnly, false},
       {"ARCHIVED", attr::kDirectory | attr::kArchive, false},
       {"TOOLS.EXE", attr::kDirectory | attr::kArchive, true},
+      // A file the host would run counts whatever its name.
+      {"HTOP", attr::kArchive, true, true},
+      {"PYTHON~1.11", attr::kArchive | attr::kReadOnly, true, true},
+      {"VIM", attr::kArchive, false, false},
   };
   for (const auto& c : cases) {
     platform::DirEntry e;
     e.name = c.name;
     e.attributes = c.attributes;
+    e.host_executable = c.host_executable;
     EXPECT_EQ(is_listed(e), c.listed) << c.name << " attributes " << int(c.attributes);
   }
 }

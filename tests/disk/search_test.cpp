@@ -114,6 +114,32 @@ TEST_F(SearchTest, KindsAloneGiveTheBitsOfAFullSearchButReadOnly) {
   }
 }
 
+TEST_F(SearchTest, HostExecutablesAreToldByAFullSearchAndOneForPrograms) {
+  const auto rwx = fs::perms::owner_all;
+  const auto rw = fs::perms::owner_read | fs::perms::owner_write;
+  put_file(c_ / "htop", "");
+  fs::permissions(c_ / "htop", rwx);
+  put_file(c_ / "NOTES.TXT", "");
+  fs::permissions(c_ / "NOTES.TXT", rw);
+  put_file(c_ / "others", "");  // only others may run it
+  fs::permissions(c_ / "others", rw | fs::perms::others_exec);
+  fs::create_directory(c_ / "BIN");
+  fs::create_symlink(c_ / "htop", c_ / "top");
+  fs::create_symlink(c_ / "NOTES.TXT", c_ / "NOTES");
+  auto disk = make_disk();
+  const auto executables = [&](FindDetail detail) {
+    std::string out;
+    FindState state;
+    for (auto e = disk->find_first("*.*", kDirs, state, detail); e == DosError::none;
+         e = disk->find_next(state))
+      if (state.found().host_executable) out += state.found().name + " ";
+    return out;
+  };
+  EXPECT_EQ(executables(FindDetail::full), "HTOP TOP ");
+  EXPECT_EQ(executables(FindDetail::programs), "HTOP TOP ");
+  EXPECT_EQ(executables(FindDetail::kinds), "") << "kinds alone look at no file";
+}
+
 TEST_F(SearchTest, SubdirectoriesBeginWithDotAndDotDot) {
   put_file(c_ / "DOS" / "EDIT.COM", "");
   fs::create_directory(c_ / "DOS" / "TEMP");

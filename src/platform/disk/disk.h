@@ -80,6 +80,9 @@ struct DirEntry {
   uint8_t attributes = 0;
   uint32_t size = 0;
   uint16_t dos_time = 0, dos_date = 0;
+  // A file the host lets the user run (its execute bit), whatever its name:
+  // told by a full search and by FindDetail::programs.
+  bool host_executable = false;
 };
 
 // What a directory search finds out about each entry besides its name.
@@ -90,6 +93,9 @@ enum class FindDetail {
   // caller that needs no more, as a big folder's entries are then not
   // looked at one by one.
   kinds,
+  // As kinds, and whether each file is a host executable: every file is
+  // looked at, directories the folder's read names are not.
+  programs,
 };
 
 // The state of one directory search between find_first and find_next (DOS

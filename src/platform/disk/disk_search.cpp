@@ -24,16 +24,32 @@ DirEntry entry_of(const std::string& dos_name, const HostStat& st, bool hidden) 
   e.size = st.is_directory ? 0 : static_cast<uint32_t>(std::min<uint64_t>(st.size, kLargestSize));
   e.dos_time = st.dos_time;
   e.dos_date = st.dos_date;
+  e.host_executable = st.executable;
   return e;
 }
 
 // What an entry shows when only its kind is known: no read-only bit, no
-// size, no time.
-HostStat kind_only(bool is_directory) {
+// size, no time; the execute bit for a search that asks for it.
+HostStat kind_only(bool is_directory, bool executable = false) {
   HostStat st;
   st.is_directory = is_directory;
   st.writable = true;
+  st.executable = executable;
   return st;
+}
+
+// Whether a search of that detail must look at an entry that the folder's
+// read said is of `kind`.
+bool must_look_at(FindDetail detail, EntryKind kind) {
+  switch (detail) {
+    case FindDetail::full:
+      return true;
+    case FindDetail::kinds:
+      return kind == EntryKind::unknown;
+    case FindDetail::programs:
+      return kind != EntryKind::directory;
+  }
+  return true;
 }
 
 // A mask without wildcards names one entry, found as a path's last part is.
@@ -86,7 +102,7 @@ DosError Disk::find_first(std::string_view spec, uint8_t attributes, FindState& 
     std::vector<std::string> names;
     std::vector<size_t> looked_at;  // index into `matches`
     for (size_t m = 0; m < matches.size(); ++m) {
-      if (detail == FindDetail::kinds && listing.kinds[matches[m]] != EntryKind::unknown) continue;
+      if (!must_look_at(detail, listing.kinds[matches[m]])) continue;
       looked_at.push_back(m);
       names.push_back(listing.host_names[matches[m]]);
     }
@@ -103,7 +119,10 @@ DosError Disk::find_first(std::string_view spec, uint8_t attributes, FindState& 
         // An entry that went away since the listing, or a dangling link, is not there.
         const size_t at_stat = next_looked_at++;
         if (errors[at_stat] != HostError::none) continue;
-        st = detail == FindDetail::kinds ? kind_only(stats[at_stat].is_directory) : stats[at_stat];
+        const HostStat& seen = stats[at_stat];
+        st = detail == FindDetail::full
+                 ? seen
+                 : kind_only(seen.is_directory, detail == FindDetail::programs && seen.executable);
       } else {
         st = kind_only(listing.kinds[k] == EntryKind::directory);
       }

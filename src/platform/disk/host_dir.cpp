@@ -72,11 +72,21 @@ struct Credentials {
     return groups;
   }
 
-  bool write_bit_applies(const struct stat& st) const {
-    if (st.st_uid == uid) return (st.st_mode & S_IWUSR) != 0;
+  // `bits` the owner's, the group's and the others' bit of one permission,
+  // in that order.
+  bool bit_applies(const struct stat& st, const mode_t (&bits)[3]) const {
+    if (st.st_uid == uid) return (st.st_mode & bits[0]) != 0;
     if (st.st_gid == gid || std::find(groups.begin(), groups.end(), st.st_gid) != groups.end())
-      return (st.st_mode & S_IWGRP) != 0;
-    return (st.st_mode & S_IWOTH) != 0;
+      return (st.st_mode & bits[1]) != 0;
+    return (st.st_mode & bits[2]) != 0;
+  }
+  bool write_bit_applies(const struct stat& st) const {
+    static constexpr mode_t kWrite[3] = {S_IWUSR, S_IWGRP, S_IWOTH};
+    return bit_applies(st, kWrite);
+  }
+  bool execute_bit_applies(const struct stat& st) const {
+    static constexpr mode_t kExecute[3] = {S_IXUSR, S_IXGRP, S_IXOTH};
+    return bit_applies(st, kExecute);
   }
 };
 
@@ -104,6 +114,7 @@ void fill_stat(const struct stat& st, const Credentials& who, HostStat& out) {
   out = {};
   out.is_directory = S_ISDIR(st.st_mode);
   out.writable = who.write_bit_applies(st);
+  out.executable = S_ISREG(st.st_mode) && who.execute_bit_applies(st);
   out.size = st.st_size > 0 ? static_cast<uint64_t>(st.st_size) : 0;
   out.permissions = st.st_mode & 07777;
   set_dos_time(st.st_mtime, out);

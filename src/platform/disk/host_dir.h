@@ -34,6 +34,9 @@ struct HostStat {
   // process. Privileges that override the bits are not counted: the DOS view
   // shows what the bits say.
   bool writable = false;
+  // A regular file whose execute bit of that class is set: one the user may
+  // run as a host program.
+  bool executable = false;
   uint64_t size = 0;
   uint32_t permissions = 0;             // the mode's permission bits
   uint16_t dos_time = 0, dos_date = 0;  // last modification, local time, DOS packed

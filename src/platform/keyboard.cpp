@@ -46,6 +46,18 @@ int Keyboard::read_key() {
   return 256 + read_char();
 }
 
+std::optional<Keystroke> Keyboard::peek_keystroke() {
+  if (buffer_.empty()) host_->poll_input();
+  if (buffer_.empty()) return std::nullopt;
+  return buffer_.front();
+}
+
+std::optional<Keystroke> Keyboard::take_keystroke() {
+  const auto k = peek_keystroke();
+  if (k) buffer_.pop_front();
+  return k;
+}
+
 void Keyboard::flush_keys() {
   while (key_waiting()) read_key();
 }

@@ -28,6 +28,13 @@ class Keyboard {
   uint8_t read_char();
   // 256 + scan code for an extended key, else the character code.
   int read_key();
+  // The BIOS keystroke reads (INT 16h): the next keystroke, left in the
+  // buffer or taken from it; nothing when none waits. Never waits.
+  std::optional<Keystroke> peek_keystroke();
+  std::optional<Keystroke> take_keystroke();
+  // Puts a keystroke at the end of the buffer (INT 16h function 05h).
+  bool store_keystroke(Keystroke k) { return push(k); }
+
   // Drops every key that is waiting.
   void flush_keys();
 

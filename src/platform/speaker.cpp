@@ -10,6 +10,14 @@ void Speaker::tone(int hz, int ms) {
   host_->sound_off();
 }
 
+void Speaker::on(int hz) {
+  host_->sound_on(hz);
+}
+
+void Speaker::off() {
+  host_->sound_off();
+}
+
 void Speaker::delay(int ms) {
   if (ms <= 0) return;
   const int64_t deadline = host_->monotonic_ms() + ms;

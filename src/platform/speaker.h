@@ -15,6 +15,10 @@ class Speaker {
   // Waits `ms` milliseconds of the machine's time without spinning; input
   // that arrives meanwhile stays buffered.
   void delay(int ms);
+  // The speaker left sounding until turned off, as a program drives it
+  // through the timer's channel 2 and port 61h.
+  void on(int hz);
+  void off();
 
  private:
   Host* host_;

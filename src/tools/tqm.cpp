@@ -225,8 +225,18 @@ int show_drives() {
 
 }  // namespace
 
+// The DOS engine beside tqm runs the session's DOS programs, unless the
+// environment names another.
+void find_dos_engine() {
+  if (std::getenv(tq::platform::kDosEngineVariable)) return;
+  const std::string engine = tq::tools::own_folder() + "/tqdos";
+  if (std::filesystem::is_regular_file(engine))
+    ::setenv(tq::platform::kDosEngineVariable, engine.c_str(), 1);
+}
+
 int main(int argc, char** argv) {
   const std::vector<std::string_view> args(argv + 1, argv + argc);
+  find_dos_engine();
   if (args.empty()) return run_loader(1, argv);
   const auto option = args[0];
   if (option == "--help" || option == "-h") {

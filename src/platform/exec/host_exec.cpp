@@ -10,7 +10,9 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <cctype>
 #include <cstring>
+#include <optional>
 
 #include "platform/disk/drive_setting.h"
 #include "platform/exec/spawn_process.h"
@@ -122,6 +124,41 @@ bool is_host_executable(const std::string& host_path) {
   return got >= 2 && head[0] == '#' && head[1] == '!';
 }
 
+namespace {
+
+// The first bytes of a regular file, or nothing when it cannot be read.
+std::optional<std::array<char, 4>> file_head(const std::string& host_path, long& got) {
+  struct stat st {};
+  if (::stat(host_path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return std::nullopt;
+  const int fd = ::open(host_path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return std::nullopt;
+  std::array<char, 4> head{};
+  got = ::read(fd, head.data(), head.size());
+  ::close(fd);
+  return head;
+}
+
+bool ends_in_com(const std::string& path) {
+  if (path.size() < 4) return false;
+  std::string tail = path.substr(path.size() - 4);
+  for (char& c : tail) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  return tail == ".COM";
+}
+
+}  // namespace
+
+bool is_dos_executable(const std::string& host_path) {
+  long got = 0;
+  const auto head = file_head(host_path, got);
+  if (!head) return false;
+  const auto& h = *head;
+  if (got >= 2 && ((h[0] == 'M' && h[1] == 'Z') || (h[0] == 'Z' && h[1] == 'M'))) return true;
+  if (!ends_in_com(host_path)) return false;
+  const bool elf = got >= 4 && std::memcmp(h.data(), "\x7f" "ELF", 4) == 0;
+  const bool script = got >= 2 && h[0] == '#' && h[1] == '!';
+  return !elf && !script;
+}
+
 int wait_for_child(int pid) {
   while (true) {
     int status = 0;
@@ -142,11 +179,14 @@ HostExec::HostExec(Disk& disk, SharedPage& page, HostExecHooks hooks)
       version_text_(version_text(version_)) {
   const char* path = std::getenv(kDosPathVariable);
   search_path_ = path ? path : kDefaultDosPath;
+  const char* engine = std::getenv(kDosEngineVariable);
+  if (engine && *engine == '/') dos_engine_ = engine;
 }
 
 bool HostExec::can_load(const std::string& dos_path) {
   const auto host = disk_->host_path(dos_path);
-  return host && is_host_executable(*host);
+  if (!host) return false;
+  return is_host_executable(*host) || (!dos_engine_.empty() && is_dos_executable(*host));
 }
 
 ExecResult HostExec::run(const std::string& dos_path, const std::vector<std::string>& args) {
@@ -157,8 +197,12 @@ ExecResult HostExec::run(const std::string& dos_path, const std::vector<std::str
     return hooks_.run_in_interpreter(dos_path, args);
   }
   const auto host = disk_->host_path(*full);
-  if (!host || !is_host_executable(*host)) return {};
-  return spawn(*host, *full, args);
+  if (!host) return {};
+  if (is_host_executable(*host)) return spawn(*host, *full, args);
+  if (dos_engine_.empty() || !is_dos_executable(*host)) return {};
+  std::vector<std::string> engine_args{*full};
+  engine_args.insert(engine_args.end(), args.begin(), args.end());
+  return spawn(dos_engine_, *full, engine_args);
 }
 
 std::optional<std::string> HostExec::find_host_program(const std::string& name) {

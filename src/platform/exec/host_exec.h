@@ -1,10 +1,13 @@
 // The host loader: runs a program file named by a DOS path as a real
 // process and waits for it.
 //
-// A .BAT file (and COMMAND.COM) goes to the command interpreter. Anything
-// else must be a host executable: a regular file with the execute bit that
-// is an ELF binary or a "#!" script. Our own programs are such executables
-// installed under DOS names (TQMENU.EXE, SETUP.EXE, ...).
+// A .BAT file (and COMMAND.COM) goes to the command interpreter. A host
+// executable (a regular file with the execute bit that is an ELF binary or
+// a "#!" script) runs as itself: our own programs are such executables
+// installed under DOS names (TQMENU.EXE, SETUP.EXE, ...). A DOS program (see
+// is_dos_executable) runs in the DOS engine, the host program named by
+// TQ_DOS_ENGINE, as `engine DOS-PATH ARGS...`; its exit code is the
+// program's.
 //
 // The child gets:
 // - argument zero: its host path (multi-call host programs choose by it);
@@ -47,6 +50,8 @@ inline constexpr const char* kDirectoriesVariable = "TQ_CWD";
 inline constexpr const char* kDosVersionVariable = "TQ_DOS_VERSION";
 inline constexpr const char* kDosPathVariable = "TQ_PATH";
 inline constexpr const char* kProgramVariable = "TQ_PROGRAM";
+// The host path of the DOS engine (tqdos); tqm sets it for its session.
+inline constexpr const char* kDosEngineVariable = "TQ_DOS_ENGINE";
 
 // A drive map as TQ_DRIVES text ("C=/home/me/c;D=/").
 std::string drive_map_text(const DriveMap& drives);
@@ -91,11 +96,17 @@ class HostExec : public Exec {
   DosVersion version_;
   std::string version_text_;
   std::string search_path_;
+  std::string dos_engine_;
 };
 
 // Whether a host file can be run: a regular file with the execute bit whose
 // first bytes are an ELF header or "#!".
 bool is_host_executable(const std::string& host_path);
+
+// Whether a host file is a DOS program for the engine: its first two bytes
+// are "MZ" or "ZM", or its name ends in .COM and it is neither an ELF
+// binary nor a "#!" script (a .COM has no header to tell it by).
+bool is_dos_executable(const std::string& host_path);
 
 // Waits for the child `pid` to end; its wait status, or -1 when it is not
 // this process's child. A child that stops (the user stopped the job, or it

@@ -1,0 +1,67 @@
+// tqdos: the DOS engine as a program of the session. The host loader
+// starts it for a DOS .COM or .EXE as `tqdos DOS-PATH ARGS...`; it joins
+// the session's machine (screen, drives, clock) like every program of
+// ours and ends with the DOS program's exit code.
+//
+// While the DOS program only writes lines, they go where the interpreter's
+// output goes (the terminal as a console, standard output without one);
+// once it draws on the screen itself, the terminal shows its video memory.
+
+#include <cstdio>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/disk/disk.h"
+#include "platform/dos/engine.h"
+#include "platform/runtime/dos_program.h"
+
+namespace {
+
+namespace runtime = tq::platform::runtime;
+namespace dos = tq::platform::dos;
+
+// Nothing bigger runs in 640 KB.
+constexpr size_t kLargestImage = 1 << 20;
+constexpr int kCannotLoad = 1;
+
+int run_engine(runtime::DosSession& session, const std::vector<std::string>& args) {
+  auto& machine = session.machine;
+  if (args.size() < 2) {
+    machine.write_stderr("Usage: tqdos DOS-PROGRAM [ARGUMENTS]\n");
+    return kCannotLoad;
+  }
+  tq::platform::Disk& disk = machine.disk();
+  const auto path = disk.full_dos_path(args[1]);
+  const auto image = path ? disk.read_file(*path, tq::platform::FileMode::binary, kLargestImage)
+                          : tq::platform::DosResult<std::string>{{}, tq::platform::DosError::file_not_found};
+  if (!image) {
+    machine.write_stderr("Bad command or file name\n");
+    return kCannotLoad;
+  }
+  std::unique_ptr<tq::platform::command::ConsoleMirror> console = session.take_console();
+  const bool headless = session.headless;
+  dos::DosOutput output{
+      [&](std::string_view text) {
+        if (console) console->write(text);
+      },
+      [&] {
+        if (!headless) console.reset();
+      },
+  };
+  dos::DosEngine engine(machine, output);
+  const std::vector<std::string> program_args(args.begin() + 2, args.end());
+  if (const auto problem = engine.load(*path, image.value, program_args)) {
+    machine.write_stderr(*problem + "\n");
+    return kCannotLoad;
+  }
+  return engine.run();
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  runtime::SessionOptions options;
+  options.program_name = "tqdos";
+  return runtime::run_dos_session(argc, argv, options, run_engine);
+}

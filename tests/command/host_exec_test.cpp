@@ -126,7 +126,7 @@ TEST_F(HostExecTest, TheParentIgnoresInterruptsWhileTheChildRuns) {
 
 TEST_F(HostExecTest, WhatIsNoHostExecutableCannotBeLoaded) {
   const auto rwx = fs::perms::owner_all;
-  put("DOS.EXE", std::string("MZ\x90\0\3\0", 6), rwx);  // a real DOS program
+  put("DOS.EXE", std::string("MZ\x90\0\3\0", 6), rwx);  // a DOS program, and no engine
   put("PLAIN.EXE",
       "\x7f"
       "ELF but not executable",
@@ -138,6 +138,56 @@ TEST_F(HostExecTest, WhatIsNoHostExecutableCannotBeLoaded) {
     EXPECT_FALSE(exec.run(path, {}).loaded) << path;
   }
   EXPECT_EQ(before, 0) << "the terminal is not given away for nothing";
+}
+
+// The loader decides by the file: DOS programs go to the DOS engine (here
+// the probe stands in for it), host programs and scripts keep their way
+// whatever their DOS names.
+TEST_F(HostExecTest, DosProgramsGoToTheDosEngineAndHostProgramsKeepTheirWay) {
+  ::setenv(kDosEngineVariable, EXEC_PROBE, 1);
+  HostExec with_engine{disk, page, {}};
+  ::unsetenv(kDosEngineVariable);
+  const auto rw = fs::perms::owner_read | fs::perms::owner_write;
+  put("MZ.EXE", std::string("MZ\x90\0\3\0", 6), rw);
+  put("ZM.EXE", std::string("ZM\x90\0\3\0", 6), rw);
+  put("RAW.COM", std::string("\xB4\x4C\xCD\x21", 4), fs::perms::owner_all);
+  put("TEXT.EXE", "not a program", fs::perms::owner_all);
+  put("SCRIPT.COM", "#!/bin/sh\nexit 4\n", fs::perms::owner_all);
+  put("NOEXEC.COM", "#!/bin/sh\nexit 4\n", rw);
+  fs::copy_file(EXEC_PROBE, c_folder() / "TQMENU.EXE");
+  const struct {
+    const char* path;
+    bool loads;
+    const char* started;  // the program the probe ran as: "" when it is the probe itself
+  } cases[] = {
+      {"C:\\MZ.EXE", true, "C:\\MZ.EXE"},
+      {"C:\\ZM.EXE", true, "C:\\ZM.EXE"},
+      {"C:\\RAW.COM", true, "C:\\RAW.COM"},
+      {"C:\\TEXT.EXE", false, ""},
+      {"C:\\NOEXEC.COM", false, ""},
+      {"C:\\TQMENU.EXE", true, ""},
+  };
+  for (const auto& k : cases) {
+    SCOPED_TRACE(k.path);
+    EXPECT_EQ(with_engine.can_load(k.path), k.loads);
+    fs::remove(fs::path(folder.path()) / "report.txt");
+    const auto result = with_engine.run(k.path, {"x"});
+    EXPECT_EQ(result.loaded, k.loads);
+    if (!k.loads) continue;
+    auto seen = report();
+    if (*k.started) {
+      EXPECT_EQ(fs::canonical(seen["argv0"]), fs::canonical(EXEC_PROBE));
+      EXPECT_EQ(seen["arg1"], k.started);
+      EXPECT_EQ(seen["arg2"], "x");
+      EXPECT_EQ(seen["program"], k.started);
+    } else {
+      EXPECT_EQ(seen["arg0"], k.path) << "started as itself";
+      EXPECT_EQ(seen["arg1"], "x");
+    }
+  }
+  const auto script = with_engine.run("C:\\SCRIPT.COM", {});
+  EXPECT_TRUE(script.loaded);
+  EXPECT_EQ(script.exit_code, 4) << "a script named like a DOS program runs as a script";
 }
 
 TEST_F(HostExecTest, ScriptsRunAndBatchFilesGoToTheInterpreter) {

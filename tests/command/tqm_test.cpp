@@ -140,6 +140,22 @@ TEST_F(TqmTest, RunsOneLineFromTheDosPathOfTheCurrentFolder) {
   }
 }
 
+// A DOS program on a drive runs in the DOS engine beside tqm; its exit
+// code is the batch file's, and what it cannot do is said on one line.
+TEST_F(TqmTest, RunsDosProgramsWithTheirExitCode) {
+  put("RUN.BAT", "@ECHO OFF\r\nHELLO\r\n");
+  for (const char* name : {"HELLO.COM", "NEEDS.COM"})
+    fs::copy_file(fs::path(DOS_PROGRAMS) / name, c() / name);
+  const auto hello = tqm({"--run", "RUN"}, c());
+  EXPECT_EQ(hello.code, 7) << hello.err;
+  EXPECT_EQ(hello.out, "Hello from DOS\r\nThrough a handle\r\n");
+  const auto needs = tqm({"--run", "NEEDS 1"}, c());
+  EXPECT_EQ(needs.code, 255);
+  EXPECT_EQ(needs.err,
+            "This DOS program needs INT 10h function 00h mode 13h (graphics), which tqm does not "
+            "provide\n");
+}
+
 TEST_F(TqmTest, RunsTheMenuLoopOfTqmBat) {
   put("TQM.BAT", "ECHO OFF\r\nC:\r\nCD\\TQMENU\r\ntqmenu.exe\r\ntqsys.bat\r\n");
   // A menu that hands two programs over through tqsys.bat, then leaves; the

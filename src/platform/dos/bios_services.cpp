@@ -155,15 +155,17 @@ void DosEngine::int33() {
       mouse.hide();
       return;
     case 0x03: {
-      const uint8_t b = count_buttons();
-      const uint8_t before = mouse_last_buttons_;
-      (void)before;
-      set(Reg::bx, b);
-      set(Reg::cx, static_cast<uint16_t>(mouse.pixel_x()));
-      set(Reg::dx, static_cast<uint16_t>(mouse.pixel_y()));
-      // A program that only watches the mouse polls like one that watches
-      // the keys.
       m_->host().poll_input();
+      const uint8_t b = count_buttons();
+      const auto x = static_cast<uint16_t>(mouse.pixel_x()), y = static_cast<uint16_t>(mouse.pixel_y());
+      set(Reg::bx, b);
+      set(Reg::cx, x);
+      set(Reg::dx, y);
+      // A program that watches the mouse alone polls like one that
+      // watches the keys.
+      const uint32_t state = (static_cast<uint32_t>(b) << 24) ^ (static_cast<uint32_t>(x) << 12) ^ y;
+      if (state == mouse_last_state_) empty_poll();
+      mouse_last_state_ = state;
       return;
     }
     case 0x05:

@@ -115,6 +115,22 @@ class UnicornCpu final : public Cpu {
 
 }  // namespace
 
+}  // namespace tq::platform::dos
+
+#if defined(__SANITIZE_ADDRESS__)
+// The emulator keeps some of its translation bookkeeping to the end of the
+// process; the leak checker is told so, or it would change every DOS
+// program's exit code in a sanitizer build.
+extern "C" const char* __lsan_default_suppressions() {
+  return "leak:libunicorn\n";
+}
+extern "C" const char* __lsan_default_options() {
+  return "print_suppressions=0";
+}
+#endif
+
+namespace tq::platform::dos {
+
 std::unique_ptr<Cpu> Cpu::create(uint8_t* memory, CpuEvents& events) {
   return std::make_unique<UnicornCpu>(memory, events);
 }

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 
 #include "platform/dos/layout.h"
 #include "platform/machine.h"
@@ -94,6 +95,8 @@ void DosEngine::enter_vector(uint8_t number) {
 
 void DosEngine::interrupt(uint8_t number) {
   try {
+    // The switch to protected mode shows at the program's next call.
+    if (cpu_->protected_mode()) return needs("protected mode");
     const uint16_t cs = r(Reg::cs), ip = r(Reg::ip);
     const uint32_t after = linear(cs, ip);
     const bool software = (mem_.byte(after - 2) == kInt && mem_.byte(after - 1) == number) ||
@@ -222,9 +225,7 @@ int DosEngine::run() {
   if (unsupported_) {
     // On a line of its own, where the program left the cursor.
     if (m_->video.cursor_x() > 1) m_->console.write_dos_output("\n");
-    const std::string line = *unsupported_ + "\n";
-    if (output_.write && !full_screen_) output_.write(line);
-    m_->write_stderr(line);
+    m_->write_stderr(*unsupported_ + "\n");
   }
   return *exit_code_;
 }

@@ -216,6 +216,7 @@ class DosEngine final : private CpuEvents {
   uint8_t port61_ = 0;
 
   uint8_t mouse_last_buttons_ = 0;
+  uint32_t mouse_last_state_ = 0;  // buttons and position at the last 03h
   std::array<uint16_t, 3> mouse_presses_{};
   std::array<uint16_t, 3> mouse_releases_{};
 

@@ -103,6 +103,7 @@ void explain_install(const tq::platform::DriveMap& drives) {
 
 int run_line(int argc, char** argv, const std::string& line) {
   runtime::SessionOptions options{true, "tqm", true};
+  options.own_path = false;
   return runtime::run_dos_session(argc, argv, options,
                                   [&](runtime::DosSession& session, const auto&) {
                                     Disk& disk = session.machine.disk();
@@ -142,6 +143,7 @@ int run_loader(int argc, char** argv) {
     }
   }
   runtime::SessionOptions options{true, "tqm", false};
+  options.own_path = false;
   return runtime::run_dos_session(argc, argv, options,
                                   [&](runtime::DosSession& session, const auto&) {
                                     Disk& disk = session.machine.disk();
@@ -194,6 +196,7 @@ int run_setup(int argc, char** argv) {
   ::setenv(tq::platform::kDrivesVariable, tq::platform::drive_map_text(setting.drives).c_str(), 1);
   ::setenv(tq::platform::kWriteProtectedVariable, "A", 1);
   runtime::SessionOptions options{true, "tqm", false};
+  options.own_path = false;
   return runtime::run_dos_session(argc, argv, options,
                                   [](runtime::DosSession& session, const auto&) {
                                     Disk& disk = session.machine.disk();

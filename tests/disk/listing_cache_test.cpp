@@ -39,7 +39,24 @@ TEST_F(ListingCacheTest, AnUnchangedFolderIsReadOnce) {
   EXPECT_TRUE(disk->exists("C:\\BIN\\LONG_P~1.EXE"));
   EXPECT_EQ(search(*disk, "C:\\BIN\\*.*", 0), "TOOL.EXE 20\nLONG_P~1.EXE 20\n");
   EXPECT_EQ(lists(c_ / "BIN"), 1);
-  EXPECT_EQ(lists(c_), 1);
+  EXPECT_EQ(lists(c_), 0) << "BIN, its own short name, is found as the host spells it";
+}
+
+// A name that is its own short name is looked for as the host spells it: a
+// big folder is read only for a name spelled otherwise there, or missing.
+TEST_F(ListingCacheTest, APlainNameSpelledAsTheHostSpellsItReadsNoFolder) {
+  put_file(c_ / "BIN" / "TOOL.EXE", "x");
+  put_file(c_ / "BIN" / "other.exe", "y");
+  age(c_ / "BIN");
+  auto disk = make_disk(host_);
+  EXPECT_TRUE(disk->exists("C:\\BIN\\TOOL.EXE"));
+  EXPECT_EQ(disk->dos_path_of((c_ / "BIN" / "TOOL.EXE").string()), "C:\\BIN\\TOOL.EXE");
+  EXPECT_EQ(search(*disk, "C:\\BIN\\TOOL.EXE", 0), "TOOL.EXE 20\n");
+  EXPECT_EQ(lists(c_ / "BIN"), 0);
+  EXPECT_TRUE(disk->exists("C:\\BIN\\OTHER.EXE"));
+  EXPECT_FALSE(disk->exists("C:\\BIN\\NONE.EXE"));
+  EXPECT_EQ(lists(c_ / "BIN"), 1);
+  EXPECT_EQ(lists(c_), 0);
 }
 
 // A host whose folders cannot be watched, as on a network file system.
@@ -129,7 +146,7 @@ TEST_F(ListingCacheTest, AChangeThatKeepsTheFolderTimeIsSeenToo) {
 TEST_F(ListingCacheTest, AFolderChangedJustNowIsReadOnceWhileWatched) {
   for (const bool watched : {true, false}) {
     const fs::path folder = c_ / (watched ? "W" : "U");
-    put_file(folder / "TQSYS.BAT", "");
+    put_file(folder / "tqsys.bat", "");  // as a host program spells it: only a listing finds it
     auto host = watched ? host_ : std::make_shared<UnwatchedHost>();
     auto disk = make_disk(host);
     const std::string dos = watched ? "C:\\W\\" : "C:\\U\\";
@@ -142,7 +159,7 @@ TEST_F(ListingCacheTest, AFolderChangedJustNowIsReadOnceWhileWatched) {
 // a process that watched waits for the kernel. It keeps the folder-time rule.
 TEST_F(ListingCacheTest, OnlyADiskToldToWatchStartsWatches) {
   const fs::path folder = c_ / "M";
-  put_file(folder / "TQSYS.BAT", "");
+  put_file(folder / "tqsys.bat", "");
   auto host = std::make_shared<CountingHost>(false);
   auto disk = make_disk(host);
   for (int k = 0; k < 3; ++k) EXPECT_TRUE(disk->exists("C:\\M\\TQSYS.BAT"));
@@ -193,10 +210,10 @@ TEST_F(ListingCacheTest, LostNewsOfWatchesReadsEveryFolderAgain) {
   auto host = std::make_shared<LosingHost>();
   auto disk = make_disk(host);
   const std::vector<fs::path> folders{c_ / "A", c_ / "B"};
-  for (const fs::path& folder : folders) put_file(folder / "OLD.TXT", "");
+  for (const fs::path& folder : folders) put_file(folder / "old.txt", "");
   for (const fs::path& folder : folders) age(folder);
   for (const char* dos : {"C:\\A\\OLD.TXT", "C:\\B\\OLD.TXT"}) ASSERT_TRUE(disk->exists(dos));
-  change_in_the_same_tick(folders, "NEW.TXT");
+  change_in_the_same_tick(folders, "new.txt");
   host->lose = true;
   for (const char* dos : {"C:\\A\\NEW.TXT", "C:\\B\\NEW.TXT"}) EXPECT_TRUE(disk->exists(dos)) << dos;
   EXPECT_FALSE(host->lose) << "the disk asked for news";

@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "platform/disk/disk_impl.h"
+#include "platform/disk/short_names.h"
 
 namespace tq::platform {
 namespace {
@@ -30,6 +31,14 @@ std::optional<std::string> Disk::Impl::dos_path_under(int drive_number, const st
   std::string folder = root;
   for (const auto piece : split(std::string_view(target).substr(root.size()), '/')) {
     if (piece.empty()) continue;
+    // A name that is its own short name needs no listing (see exact_entry).
+    const std::string host_name(piece);
+    if (FolderListing::plain_look_up(piece) && plain_short_name(piece) == piece &&
+        !hides(folder, host_name)) {
+      parts.push_back(host_name);
+      folder = join_host_path(folder, host_name);
+      continue;
+    }
     std::shared_ptr<FolderListing> listing;
     if (list_folder(folder, listing) != DosError::none) return std::nullopt;
     const auto k = listing->find_host(piece);

@@ -95,6 +95,12 @@ struct Disk::Impl {
   std::optional<size_t> find_entry(FolderListing& listing, std::string_view dos_name) const;
   const std::string& short_name_of(FolderListing& listing, size_t k) const;
   void build_short_names(FolderListing& listing) const;
+  // A name that is its own plain short name, found as the host spells it:
+  // a listing of that one entry, made without reading the folder (its
+  // other entries cannot take the name: their spellings sort after it).
+  // Null when the name is no such name or the host has no such entry.
+  std::shared_ptr<FolderListing> exact_entry(const std::string& folder,
+                                             std::string_view dos_name) const;
   // Walks the path's folders on the host and finds its last part. Fails with
   // path_not_found when a folder on the way is missing.
   DosError locate(const DosPath& path, Location& out) const;

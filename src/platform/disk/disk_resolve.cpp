@@ -119,6 +119,23 @@ std::optional<size_t> Disk::Impl::find_entry(FolderListing& listing,
   return it->second;
 }
 
+std::shared_ptr<FolderListing> Disk::Impl::exact_entry(const std::string& folder,
+                                                       std::string_view dos_name) const {
+  if (!FolderListing::plain_look_up(dos_name) || plain_short_name(dos_name) != dos_name)
+    return nullptr;
+  const std::string name(dos_name);
+  if (hides(folder, name)) return nullptr;
+  HostStat st;
+  if (host->stat(join_host_path(folder, name), st) != HostError::none) return nullptr;
+  auto listing = make_listing(
+      folder, {HostEntry{name, st.is_directory ? EntryKind::directory : EntryKind::other}});
+  // Its short name is itself; the alias table of the folder is never asked.
+  listing->short_names = {name};
+  listing->aliases = {std::string()};
+  listing->has_short_names = true;
+  return listing;
+}
+
 const std::string& Disk::Impl::short_name_of(FolderListing& listing, size_t k) const {
   if (listing.has_short_names) return listing.short_names[k];
   listing.build_plain_names();
@@ -134,21 +151,28 @@ DosError Disk::Impl::locate(const DosPath& path, Location& out) const {
   if (const DosError e = drive_root(path.drive, out.folder); e != DosError::none) return e;
   if (path.parts.empty()) return DosError::none;
   for (size_t k = 0; k < path.parts.size(); ++k) {
-    // A folder on the way that is a file, or gone, shows here as path_not_found.
-    if (const DosError e = list_folder(out.folder, out.listing); e != DosError::none) return e;
-    FolderListing& listing = *out.listing;
-    if (k + 1 == path.parts.size() && is_mask(path.parts[k])) {
-      // A search mask names no one entry.
-      out.name = path.parts.back();
-      return DosError::none;
-    }
-    if (k + 1 == path.parts.size() && hand_off_folder &&
+    const bool last = k + 1 == path.parts.size();
+    if (last && hand_off_folder &&
         std::ranges::find(kHandOffNames, path.parts[k]) != std::end(kHandOffNames)) {
       out.name = path.parts.back();
       return locate_hand_off(out);
     }
-    const auto found = find_entry(listing, path.parts[k]);
-    if (k + 1 == path.parts.size()) {
+    std::optional<size_t> found;
+    const bool mask = last && is_mask(path.parts[k]);
+    if (!mask && (out.listing = exact_entry(out.folder, path.parts[k]))) {
+      found = 0;
+    } else {
+      // A folder on the way that is a file, or gone, shows here as path_not_found.
+      if (const DosError e = list_folder(out.folder, out.listing); e != DosError::none) return e;
+      if (mask) {
+        // A search mask names no one entry.
+        out.name = path.parts.back();
+        return DosError::none;
+      }
+      found = find_entry(*out.listing, path.parts[k]);
+    }
+    FolderListing& listing = *out.listing;
+    if (last) {
       out.name = path.parts.back();
       out.entry = found;
       if (found) out.dos_parts.push_back(short_name_of(listing, *found));

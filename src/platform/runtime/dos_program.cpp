@@ -149,7 +149,7 @@ int run_dos_session(int argc, char** argv, const SessionOptions& options,
   });
   machine.attach(disk, exec);
 
-  std::vector<std::string> args{own_dos_path(disk)};
+  std::vector<std::string> args{options.own_path ? own_dos_path(disk) : std::string()};
   for (int i = 1; i < argc; ++i) args.emplace_back(argv[i]);
 
   DosSession session{machine, terminal == nullptr, take_console};

@@ -66,6 +66,11 @@ struct SessionOptions {
   bool console_on_user_screen = false;
   // Without a terminal the program does not run (see ScreenNeed).
   bool needs_terminal = false;
+  // Argument zero is the program's own DOS path (the menu and setup find
+  // their folder by it); a program that reads no arguments is spared the
+  // look-up, which lists every folder of a host path that DOS would spell
+  // otherwise (/usr/bin among them), and gets "".
+  bool own_path = true;
 };
 
 // What a session's program gets besides the machine.

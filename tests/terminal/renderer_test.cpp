@@ -290,8 +290,9 @@ TEST(Renderer, TheHighlightDiffersFromTheBoxOnATerminalWithoutColours) {
     testing::VtScreen vt(80, 25);
     vt.feed(r.frame(image));
     if (style(vt.cell(6, 5)) == style(vt.cell(40, 5))) alike.push_back(box);
-    if (box == 0x1F)
+    if (box == 0x1F) {
       EXPECT_EQ(style(vt.cell(23, 5)), style(vt.cell(40, 5))) << "bold on blue, as the box";
+    }
   }
   EXPECT_EQ(alike, std::vector<int>{});
 }

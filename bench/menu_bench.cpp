@@ -32,6 +32,7 @@
 #include <thread>
 #include <vector>
 
+#include "process_cpu.h"
 #include "pty_terminal.h"
 #include "screen_compare.h"
 
@@ -165,13 +166,7 @@ std::string comm_of(pid_t pid) {
   return c;
 }
 
-// Nanoseconds the process has run on a CPU.
-long long cpu_ns(pid_t pid) {
-  std::ifstream f("/proc/" + std::to_string(pid) + "/schedstat");
-  long long ns = -1;
-  f >> ns;
-  return ns;
-}
+using tq::bench::cpu_ns;
 
 // --- the menus ---
 

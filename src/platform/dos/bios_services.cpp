@@ -13,9 +13,6 @@ namespace {
 
 // Empty polls in one slice after which an idle loop is slowed down.
 constexpr int kEmptyPollsBeforeIdle = 20;
-// The longest a program waiting for a key is left before it asks again
-// (when it hooked no timer tick, that is all the asking costs).
-constexpr int kKeyWaitMs = 1000;
 constexpr uint32_t kTimerHz = 1193182;
 
 uint8_t bcd(int v) {
@@ -49,9 +46,7 @@ void DosEngine::int16() {
     case 0x10: {
       const auto key = k.take_keystroke();
       if (!key) {
-        const bool ticks_hooked = !vector_is_ours(0x08) || !vector_is_ours(0x1C);
-        const int64_t to_tick = next_tick_ms_ - m_->host().monotonic_ms();
-        return wait_and_repeat(ticks_hooked ? static_cast<int>(to_tick) : kKeyWaitMs);
+        return wait_and_repeat(idle_wait_limit_ms(kKeyWaitMs));
       }
       empty_polls_ = 0;
       set(Reg::ax, static_cast<uint16_t>((key->scan << 8) | key->ascii));

@@ -5,7 +5,11 @@
 #include <unicorn/unicorn.h>
 
 #include <array>
+#include <chrono>
+#include <condition_variable>
+#include <mutex>
 #include <stdexcept>
+#include <thread>
 
 #include "platform/dos/cpu.h"
 
@@ -21,6 +25,63 @@ constexpr std::array<int, 14> kUnicornReg = {
 constexpr uint32_t kCr0ProtectionEnable = 1;
 constexpr uint8_t kHlt = 0xF4;
 
+// Ends a run at the end of its slice. One thread for the engine's life:
+// the emulator's own time limit starts a thread at every run, which an
+// idle program's many short runs would pay each time.
+class SliceTimer {
+ public:
+  explicit SliceTimer(uc_engine* uc) : uc_(uc), thread_([this] { loop(); }) {}
+  ~SliceTimer() {
+    {
+      std::lock_guard lock(mutex_);
+      quit_ = true;
+    }
+    wake_.notify_one();
+    thread_.join();
+  }
+  SliceTimer(const SliceTimer&) = delete;
+  SliceTimer& operator=(const SliceTimer&) = delete;
+
+  void arm(uint32_t us) {
+    {
+      std::lock_guard lock(mutex_);
+      armed_ = true;
+      deadline_ = std::chrono::steady_clock::now() + std::chrono::microseconds(us);
+    }
+    wake_.notify_one();
+  }
+  // After the run: a stop can no longer reach the next one.
+  void disarm() {
+    std::lock_guard lock(mutex_);
+    armed_ = false;
+  }
+
+ private:
+  void loop() {
+    std::unique_lock lock(mutex_);
+    while (!quit_) {
+      if (!armed_) {
+        wake_.wait(lock);
+        continue;
+      }
+      const auto deadline = deadline_;
+      wake_.wait_until(lock, deadline);
+      if (armed_ && deadline_ == deadline && std::chrono::steady_clock::now() >= deadline) {
+        uc_emu_stop(uc_);
+        armed_ = false;
+      }
+    }
+  }
+
+  uc_engine* uc_;
+  std::mutex mutex_;
+  std::condition_variable wake_;
+  bool armed_ = false;
+  bool quit_ = false;
+  std::chrono::steady_clock::time_point deadline_;
+  std::thread thread_;
+};
+
 class UnicornCpu final : public Cpu {
  public:
   UnicornCpu(uint8_t* memory, CpuEvents& events) : memory_(memory), events_(&events) {
@@ -35,8 +96,12 @@ class UnicornCpu final : public Cpu {
                 UC_X86_INS_OUT);
     uc_hook_add(uc_, &hook, UC_HOOK_INSN_INVALID, reinterpret_cast<void*>(&on_invalid), this, 1,
                 0);
+    timer_ = std::make_unique<SliceTimer>(uc_);
   }
-  ~UnicornCpu() override { uc_close(uc_); }
+  ~UnicornCpu() override {
+    timer_.reset();
+    uc_close(uc_);
+  }
   UnicornCpu(const UnicornCpu&) = delete;
   UnicornCpu& operator=(const UnicornCpu&) = delete;
 
@@ -60,7 +125,9 @@ class UnicornCpu final : public Cpu {
     invalid_ = false;
     const uint32_t pc = (static_cast<uint32_t>(get(Reg::cs)) << 4) + get(Reg::ip);
     // The end address is never reached: the vector table is not code.
-    const uc_err err = uc_emu_start(uc_, pc, 0, slice_us, 0);
+    timer_->arm(slice_us);
+    const uc_err err = uc_emu_start(uc_, pc, 0, 0, 0);
+    timer_->disarm();
     if (invalid_ || err == UC_ERR_INSN_INVALID) return RunEnd::invalid;
     if (err != UC_ERR_OK) return RunEnd::fault;
     const uint32_t at = (static_cast<uint32_t>(get(Reg::cs)) << 4) + get(Reg::ip);
@@ -111,6 +178,7 @@ class UnicornCpu final : public Cpu {
   CpuEvents* events_;
   bool invalid_ = false;
   bool stopped_by_us_ = false;
+  std::unique_ptr<SliceTimer> timer_;
 };
 
 }  // namespace

@@ -84,9 +84,7 @@ void DosEngine::write_output(std::string_view text) {
 
 std::optional<uint8_t> DosEngine::dos_read_char() {
   if (!m_->keyboard.key_waiting()) {
-    const bool ticks_hooked = !vector_is_ours(0x08) || !vector_is_ours(0x1C);
-    const int64_t to_tick = next_tick_ms_ - m_->host().monotonic_ms();
-    wait_and_repeat(ticks_hooked ? static_cast<int>(to_tick) : 1000);
+    wait_and_repeat(idle_wait_limit_ms(kKeyWaitMs));
     return std::nullopt;
   }
   empty_polls_ = 0;

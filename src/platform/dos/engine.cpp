@@ -18,6 +18,9 @@ namespace {
 constexpr uint32_t kSliceUs = 10'000;
 // How often the screen shows what a busy program drew.
 constexpr int64_t kScreenEveryMs = 20;
+// How long an idle polling loop is left before it polls again; input ends
+// the wait at once.
+constexpr int kIdlePollMs = 50;
 // The PC's timer interrupt: 18.2 a second.
 constexpr int64_t kTickMs = 55;
 constexpr uint16_t kInterruptFlag = 0x0200;
@@ -152,6 +155,12 @@ void DosEngine::write_tick_count() {
   mem_.set_dword(linear(kBiosDataSegment, bda::kTickCount), ticks_now());
 }
 
+int DosEngine::idle_wait_limit_ms(int otherwise) {
+  // A program that hooked the tick gets it on time while it waits.
+  if (vector_is_ours(0x08) && vector_is_ours(0x1C)) return otherwise;
+  return static_cast<int>(std::max<int64_t>(next_tick_ms_ - m_->host().monotonic_ms(), 1));
+}
+
 void DosEngine::deliver_tick() {
   const int64_t now = m_->host().monotonic_ms();
   if (now < next_tick_ms_) return;
@@ -182,7 +191,7 @@ int DosEngine::run() {
       idle_due_ = false;
       empty_polls_ = 0;
       show_screen(true);
-      m_->idle_wait_ms(std::clamp<int>(static_cast<int>(next_tick_ms_ - m_->host().monotonic_ms()), 1, 25));
+      m_->idle_wait_ms(idle_wait_limit_ms(kIdlePollMs));
     }
     deliver_tick();
     write_tick_count();

@@ -41,6 +41,10 @@ class Machine;
 
 namespace tq::platform::dos {
 
+// The longest a program waiting for a key is left before it asks again
+// (when it hooked no timer tick, that is all the asking costs).
+inline constexpr int kKeyWaitMs = 1000;
+
 // The exit code of a program the engine had to end.
 inline constexpr int kUnsupportedExit = 255;
 
@@ -181,6 +185,9 @@ class DosEngine final : private CpuEvents {
   void empty_poll();
 
   // --- engine.cpp ---
+  // The longest an idle wait may last: `otherwise`, or until the next tick
+  // for a program that hooked it.
+  int idle_wait_limit_ms(int otherwise);
   // Delivers the timer interrupt to a program that hooked it.
   void deliver_tick();
   bool vector_is_ours(uint8_t number) const;

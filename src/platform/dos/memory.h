@@ -2,9 +2,12 @@
 // by segment and offset.
 #pragma once
 
+#include <sys/mman.h>
+
 #include <cstdint>
+#include <new>
 #include <string>
-#include <vector>
+#include <string_view>
 
 #include "platform/dos/cpu.h"
 
@@ -16,9 +19,19 @@ inline uint32_t linear(uint16_t segment, uint16_t offset) {
 
 class Memory {
  public:
-  Memory() : bytes_(kMemorySize, 0) {}
+  // Zeroed pages from the kernel, each only when first touched: a small
+  // program's start pays for the pages it uses.
+  Memory() {
+    void* p = ::mmap(nullptr, kMemorySize, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (p == MAP_FAILED) throw std::bad_alloc();
+    bytes_ = static_cast<uint8_t*>(p);
+  }
+  ~Memory() { ::munmap(bytes_, kMemorySize); }
+  Memory(const Memory&) = delete;
+  Memory& operator=(const Memory&) = delete;
 
-  uint8_t* data() { return bytes_.data(); }
+  uint8_t* data() { return bytes_; }
+  const uint8_t* data() const { return bytes_; }
   uint8_t& at(uint32_t address) { return bytes_[address % kMemorySize]; }
   uint8_t byte(uint32_t address) const { return bytes_[address % kMemorySize]; }
   uint16_t word(uint32_t address) const {
@@ -51,7 +64,7 @@ class Memory {
   }
 
  private:
-  std::vector<uint8_t> bytes_;
+  uint8_t* bytes_ = nullptr;
 };
 
 }  // namespace tq::platform::dos

@@ -143,7 +143,13 @@ void MenuProgram::return_to_install_dir() {
 
 void MenuProgram::hand_off(const LaunchCommand& command) {
   const char drive = state_.install_dir.empty() ? 'C' : state_.install_dir[0];
-  write_tqsys_batch(tqsys_batch_text(command, state_.command_options, state_.old_dos, drive));
+  if (const auto failure =
+          write_tqsys_batch(tqsys_batch_text(command, state_.command_options, state_.old_dos, drive))) {
+    // Nothing is handed over: the menu stays, and only F10 leaves it.
+    low_tone();
+    show_message(*failure);
+    go_to_menu_screen();
+  }
   machine_->console.set_cursor_type(platform::CursorShape::normal);
   screen_.cursor_on();
   machine_->console.gotoxy(1, 25);

@@ -115,15 +115,24 @@ class MenuProgram {
   [[noreturn]] void hand_off(const LaunchCommand& command);
 
   // --- tqsys.bat
-  // Writes the hand-off; every step is checked. When it cannot be written
-  // the old one is removed, so that an earlier choice never runs, the
-  // failure is told (low tone, a line on standard error) and the program
-  // ends, as F10 would, at the prompt.
-  void write_tqsys_batch(std::string_view text);
+  // Writes the hand-off; every step is checked. Nothing when the loader
+  // batch will run it; else the text that tells the failure ("Cannot open
+  // bat file.", "Cannot write TQSYS.BAT"), and the old one is removed, so
+  // that an earlier choice never runs.
+  std::optional<std::string_view> write_tqsys_batch(std::string_view text);
+  // The exit's batch; a failure is told (low tone, a line on standard
+  // error) and the program ends all the same, at the prompt.
   void write_exit_batch();
-  // Whether the text went into tqsys.bat (or \tqsys.bat) whole; false when
-  // neither could be made, with `made` false, or a later step failed.
+  // Whether the text went into tqsys.bat (or \tqsys.bat) whole, where the
+  // loader batch finds it (see loader_runs); false when neither could be
+  // made, with `made` false, or a later step failed.
   bool store_tqsys_batch(std::string_view text, bool& made);
+  // Whether the interpreter, looking for tqsys.bat from the installation
+  // directory as the loader batch does (here, then along the DOS PATH),
+  // finds the file at `path` rather than another one.
+  bool loader_runs(std::string_view path);
+  // Both places; also at the start, as the batch that brought the program
+  // here has done its work.
   void remove_tqsys_batch();
   // Every way out that hands nothing over leaves the exit's empty
   // tqsys.bat, so the loader batch ends at the prompt.

@@ -48,6 +48,9 @@ void MenuProgram::start_up() {
   // Ctrl-C and Ctrl-Break never stop the program: the machine hands them
   // over as ordinary keys (character 3, and code 256 for Ctrl-Break), which
   // the main loop gives to the speed search like any key without a command.
+  // The batch that brought the program here has run; a run that ends
+  // without a word (killed) must not start it again.
+  remove_tqsys_batch();
   state_.install_dir =
       common::program_path(*machine_, own_dos_path_, "tqmenu.exe").substr(0, kInstallDirCells);
   load_passwords();

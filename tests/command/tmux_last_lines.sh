@@ -2,8 +2,9 @@
 # What the last programs said stays readable on the user's own screen once
 # tqm has ended: a real terminal (tmux at 80x25), an interactive shell, tqm
 # over a session folder that is read-only. The menu cannot write
-# tqsys.bat and says so on its standard error; the loader batch then finds
-# no tqsys.bat and the interpreter says so. Both lines follow the typed
+# tqsys.bat: it tells so in a box and stays; F10 cannot write the exit's
+# either, and says so on its standard error as it ends; the loader batch
+# then finds no tqsys.bat and the interpreter says so. Both lines follow the typed
 # command on the shell's screen, in order and once each. An ordinary exit
 # leaves nothing of the session's own output behind.
 #
@@ -38,6 +39,12 @@ type_line "tqm"
 wait_for "F10=Exit to DOS"
 chmod a-w "$(dirname "$(session_file TQSYS.BAT)")"
 tm send-keys -t "$SESSION" Enter
+# The menu tells it and stays; F10 leaves without its batch as well.
+wait_for "Cannot open bat file."
+tm send-keys -t "$SESSION" x
+wait_for "Cannot open bat file." absent
+wait_for "F10=Exit to DOS"
+tm send-keys -t "$SESSION" F10
 wait_until "the prompt after the failed hand-over" at_prompt
 on_alternate_screen 0 || fail "the user's screen back"
 stacked "$PROMPT tqm" "Cannot open bat file." "Bad command or file name" "$PROMPT" ||

@@ -2,6 +2,10 @@
 // Loading" notice, submenus, direct runs and the starts that are refused.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <functional>
+#include <optional>
+
 #include "menu_rig.h"
 #include "platform/disk/disk.h"
 
@@ -9,6 +13,7 @@ namespace tq::menu::tests {
 namespace {
 
 using Pos = std::pair<int, int>;
+namespace fs = std::filesystem;
 
 std::string seven_lines(std::string_view drive, std::string_view dir, std::string_view program,
                         std::string_view home = "C:") {
@@ -82,26 +87,101 @@ TEST(HandOff, SubmenuEntryOpensItsSubmenuAndItsEntryStartsInTheMainColours) {
   EXPECT_EQ(r.attr(15, 12), 0x1F) << "the frame in the main border colour";
 }
 
-TEST(HandOff, TheTqsysBatFallsBackToTheRoot) {
-  MenuRig r;
-  // A folder of that name: the file cannot be created in the current
-  // directory.
-  r.rig.put_file("TQMENU/TQSYS.BAT/x", "");
-  r.main_menu({{"Word", "C:\\WP51\\WP.EXE"}});
-  r.host.press("Enter");
-  EXPECT_FALSE(r.run());
-  EXPECT_EQ(r.rig.file_bytes("TQSYS.BAT"), seven_lines("C:", "cd\\WP51", "WP.EXE"));
+fs::path install_folder(const MenuRig& r) {
+  return fs::path(r.rig.host_folder()) / "TQMENU";
 }
 
-TEST(HandOff, WithoutAnyPlaceForTqsysBatTheProgramSaysSoAndEnds) {
+bool is_file(const MenuRig& r, std::string_view relative) {
+  return fs::is_regular_file(fs::path(r.rig.host_folder()) / relative);
+}
+
+// The batch that brought the menu here has run: the menu takes it away as
+// it starts, so a run that ends without a word (killed) never starts that
+// choice again.
+TEST(HandOff, TheBatchThatBroughtTheMenuRunsOnce) {
   MenuRig r;
-  r.rig.put_file("TQMENU/TQSYS.BAT/x", "");
-  r.rig.put_file("TQSYS.BAT/x", "");
   r.main_menu({{"Word", "C:\\WP51\\WP.EXE"}});
-  r.host.press("Enter");
-  EXPECT_FALSE(r.run());
-  EXPECT_EQ(r.exit_code(), 0);
-  EXPECT_EQ(r.host.stderr_output(), "Cannot open bat file.\n");
+  r.put("TQSYS.BAT", seven_lines("C:", "cd\\OLD", "OLD.EXE"));
+  r.rig.put_file("TQSYS.BAT", seven_lines("C:", "cd\\OLD", "OLD.EXE"));
+  EXPECT_TRUE(r.run()) << "the menu waits, and then is killed";
+  EXPECT_FALSE(r.tqsys());
+  EXPECT_FALSE(r.rig.file_bytes("TQSYS.BAT")) << "nor its copy at the root";
+}
+
+// The root of the drive takes tqsys.bat when the installation directory
+// cannot, but only where the loader batch, looking in the installation
+// directory first and then along the DOS PATH (C:\ first), finds it. A
+// hand-off that cannot be made is told in a box over the screen, with the
+// low tone, and the menu stays: the choice runs nowhere, no earlier one
+// runs instead, and only F10 leaves.
+TEST(HandOff, TheRootTakesTqsysBatOnlyWhereTheLoaderBatchFindsIt) {
+  const std::string wp = seven_lines("C:", "cd\\WP51", "WP.EXE");
+  const struct Case {
+    const char* name;
+    std::function<void(MenuRig&)> lay_out;
+    std::optional<std::string> root;  // \TQSYS.BAT afterwards; nothing: a failure
+    std::string_view failure;
+  } cases[] = {
+      {"a read-only installation directory",
+       [](MenuRig& r) {
+         // The files the rig rewrites are there first: only new ones are refused.
+         for (const char* name : {"TQM.CFG", "TQPASS.DAT", "COLORS.INF", "TQMENU.EXE"})
+           r.put(name, "");
+         fs::permissions(install_folder(r), fs::perms::owner_read | fs::perms::owner_exec);
+       },
+       wp, ""},
+      // The loader batch would run the old one, which cannot be removed.
+      {"an old read-only tqsys.bat",
+       [](MenuRig& r) {
+         r.put("TQSYS.BAT", "ECHO an old choice\r\n");
+         fs::permissions(install_folder(r) / "TQSYS.BAT", fs::perms::owner_read);
+       },
+       std::nullopt, "Cannot write TQSYS.BAT"},
+      {"a folder of that name",
+       [](MenuRig& r) { r.rig.put_file("TQMENU/TQSYS.BAT/x", ""); },
+       std::nullopt, "Cannot write TQSYS.BAT"},
+      {"no place at all",
+       [](MenuRig& r) {
+         r.rig.put_file("TQMENU/TQSYS.BAT/x", "");
+         r.rig.put_file("TQSYS.BAT/x", "");
+       },
+       std::nullopt, "Cannot open bat file."},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.name);
+    MenuRig r;
+    r.main_menu({{"Word", "C:\\WP51\\WP.EXE"}});
+    k.lay_out(r);
+    r.host.press("Enter");
+    const bool waits = r.run();
+    if (k.root) {
+      EXPECT_FALSE(waits);
+      EXPECT_EQ(r.rig.file_bytes("TQSYS.BAT"), *k.root);
+      continue;
+    }
+    EXPECT_TRUE(waits) << "the menu stays";
+    EXPECT_NE(r.rig.dump(12, 14).find(k.failure), std::string::npos) << r.dump();
+    ASSERT_FALSE(r.host.tones().empty());
+    EXPECT_EQ(r.host.tones().back().hz, 60);
+    EXPECT_FALSE(is_file(r, "TQSYS.BAT")) << "a copy the loader would not run";
+    EXPECT_EQ(r.host.stderr_output(), "");
+
+    // A key puts the menu back; F10 leaves, with the exit's batch where
+    // it can go.
+    MenuRig again;
+    again.main_menu({{"Word", "C:\\WP51\\WP.EXE"}});
+    k.lay_out(again);
+    // Keys typed during the tone would be dropped by the menu screen.
+    again.host.press("Enter").pause_ms(1000).type("x").pause_ms(1000).press("F10");
+    EXPECT_FALSE(again.run()) << again.dump();
+    for (const char* batch : {"TQMENU/TQSYS.BAT", "TQSYS.BAT"}) {
+      if (is_file(again, batch)) {
+        EXPECT_NE(again.rig.file_bytes(batch), wp) << batch;
+      }
+    }
+    fs::permissions(install_folder(again), fs::perms::owner_all);
+    fs::permissions(install_folder(r), fs::perms::owner_all);
+  }
 }
 
 TEST(Refused, CommandsThatNameNoProgramSoundALowToneAndStayOnTheMenu) {

@@ -152,6 +152,14 @@ TEST_F(DosEngineTest, MouseThroughInt33h) {
   EXPECT_EQ(output, "FFFF 0002 0050 0028 0000 0000 ");
 }
 
+TEST_F(DosEngineTest, SpeakerThroughTheTimerAndPort61h) {
+  rig.host.pause_ms(200).press("a");
+  EXPECT_EQ(run("BEEP.COM"), 0);
+  ASSERT_EQ(rig.host.tones().size(), 1u);
+  EXPECT_EQ(rig.host.tones()[0].hz, 1000);
+  EXPECT_EQ(rig.host.tones()[0].ms, 200);
+}
+
 TEST_F(DosEngineTest, ProgramHookingTheUserTickSeesEighteenTicksASecond) {
   rig.host.pause_ms(1000).press("a");
   EXPECT_EQ(run("TICK.COM"), 0);

@@ -160,6 +160,24 @@ TEST_F(DosEngineTest, SpeakerThroughTheTimerAndPort61h) {
   EXPECT_EQ(rig.host.tones()[0].ms, 200);
 }
 
+TEST_F(DosEngineTest, BiosDataAreaControllerAndClockAgreeWithTheScreen) {
+  EXPECT_EQ(run("BIOS.COM"), 0);
+  // Equipment, 640 KB, 80 columns, 25 rows on page 0, no shift keys; the
+  // cursor set by INT 10h in the data area and the controller (5*80+10),
+  // set by the controller in the data area and INT 10h; an hour's ticks
+  // as the time 1:00; mode 7 and its port 3B4h, its memory on the screen.
+  EXPECT_EQ(row_text(2), "0021 0280 0050 0018 0000 050A 019A 0C28 0C28 0100 0007 03B4") << rig.dump(1, 3);
+  EXPECT_EQ(row_text(1), "M");
+}
+
+TEST_F(DosEngineTest, ProgramTimingAPauseByTheTickWaitsInsteadOfSpinning) {
+  rig.host.pause_ms(3000).press("a");  // a key it does not read
+  const int64_t before = rig.host.now_ms();
+  EXPECT_EQ(run("TICKWAIT.COM"), 0);
+  EXPECT_GE(rig.host.now_ms() - before, 900);
+  EXPECT_LE(rig.host.now_ms() - before, 1200);
+}
+
 TEST_F(DosEngineTest, ProgramHookingTheUserTickSeesEighteenTicksASecond) {
   rig.host.pause_ms(1000).press("a");
   EXPECT_EQ(run("TICK.COM"), 0);
@@ -177,8 +195,9 @@ TEST_F(DosEngineTest, WhatTheEngineDoesNotProvideEndsTheProgramWithOneLine) {
   } cases[] = {
       {"1", "INT 10h function 00h mode 13h (graphics)"},
       {"2", "protected mode"},
-      {"3", "INT 21h function 4Bh"},
+      {"3", "INT 21h function 4Bh (starting another program)"},
       {"4", "the instruction 0Fh FFh"},
+      {"5", "the instruction F4h (HLT) with interrupts disabled"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.choice);

@@ -86,6 +86,17 @@ void DosEngine::int1a() {
       set(Reg::cx, static_cast<uint16_t>(t >> 16));
       set(Reg::dx, static_cast<uint16_t>(t));
       set_al(0);
+      // A program that waits by asking for the tick until it moves polls
+      // like one that waits for a key.
+      if (t == last_tick_read_) empty_poll();
+      last_tick_read_ = t;
+      return;
+    }
+    case 0x01: {
+      // The tick count is the time of day in ticks.
+      const int64_t ms = ((static_cast<int64_t>(r(Reg::cx)) << 16) | r(Reg::dx)) * 65536 * 1000 / kTimerHz;
+      const auto part = [&](int64_t unit, int64_t range) { return static_cast<int>(ms / unit % range); };
+      c.set_time({part(3'600'000, 24), part(60'000, 60), part(1000, 60), part(10, 100)});
       return;
     }
     case 0x02: {
@@ -178,6 +189,7 @@ void DosEngine::int33() {
     case 0x04:  // moving the pointer: the terminal's pointer is the user's
     case 0x07:
     case 0x08:
+    case 0x09:  // the pointer's shape: the terminal's own, in any mode
     case 0x0A:
       return;
     case 0x0B: {

@@ -43,6 +43,24 @@ constexpr Entry kFunctions[] = {
     {0x66, Group::system},      {0x68, Group::files},       {0x6C, Group::files},
 };
 
+// What the functions the engine does not have are for, where a user may
+// know it by that name.
+struct Missing {
+  uint8_t first, last;
+  const char* kind;
+};
+constexpr Missing kMissing[] = {
+    {0x0F, 0x17, " (file control blocks)"}, {0x21, 0x24, " (file control blocks)"},
+    {0x27, 0x29, " (file control blocks)"}, {0x31, 0x31, " (staying resident)"},
+    {0x4B, 0x4B, " (starting another program)"},
+};
+
+const char* missing_function_kind(uint8_t function) {
+  for (const Missing& m : kMissing)
+    if (function >= m.first && function <= m.last) return m.kind;
+  return "";
+}
+
 }  // namespace
 
 void DosEngine::int20() {
@@ -70,8 +88,8 @@ void DosEngine::int21() {
         return dos_directories(function);
     }
   }
-  char what[48];
-  std::snprintf(what, sizeof what, "INT 21h function %02Xh", function);
+  char what[96];
+  std::snprintf(what, sizeof what, "INT 21h function %02Xh%s", function, missing_function_kind(function));
   needs(what);
 }
 

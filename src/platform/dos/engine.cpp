@@ -206,7 +206,12 @@ int DosEngine::run() {
     if (empty_polls_ == polls_before) empty_polls_ = 0;
     switch (end) {
       case RunEnd::halted:
-        // HLT waits for the next interrupt: the timer's.
+        // HLT waits for the next interrupt: the timer's. With interrupts
+        // off none comes, and the PC would stand still for good.
+        if (!(r(Reg::flags) & kInterruptFlag)) {
+          needs("the instruction F4h (HLT) with interrupts disabled, a halt for good");
+          break;
+        }
         pending_wait_ms_ = static_cast<int>(std::max<int64_t>(next_tick_ms_ - m_->host().monotonic_ms(), 0));
         break;
       case RunEnd::invalid: {

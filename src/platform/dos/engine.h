@@ -222,6 +222,8 @@ class DosEngine final : private CpuEvents {
   bool speaker_on_ = false;
   uint8_t port61_ = 0;
 
+  uint32_t last_tick_read_ = 0;  // by INT 1Ah function 00h
+
   uint8_t mouse_last_buttons_ = 0;
   uint32_t mouse_last_state_ = 0;  // buttons and position at the last 03h
   std::array<uint16_t, 3> mouse_presses_{};

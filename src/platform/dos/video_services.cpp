@@ -49,6 +49,10 @@ void DosEngine::sync_bios_cursor() {
   mem_.set_byte(b + bda::kCursorPosition + 1, static_cast<uint8_t>(m_->video.cursor_y() - 1));
   mem_.set_byte(b + bda::kCursorShape, m_->video.cursor_end());
   mem_.set_byte(b + bda::kCursorShape + 1, m_->video.cursor_start());
+  // The CRT controller reads back where the cursor is, however it moved.
+  const int at = (m_->video.cursor_y() - 1) * kScreenColumns + m_->video.cursor_x() - 1;
+  crtc_[kCursorHigh] = static_cast<uint8_t>(at >> 8);
+  crtc_[kCursorLow] = static_cast<uint8_t>(at);
 }
 
 void DosEngine::went_full_screen() {
@@ -227,8 +231,11 @@ void DosEngine::crtc_write(uint8_t value) {
   switch (crtc_index_) {
     case kCursorHigh:
     case kCursorLow: {
+      // Between the writes of its two halves the position may be off the
+      // screen: the cursor moves once it is on it.
       const int at = (crtc_[kCursorHigh] << 8) | crtc_[kCursorLow];
-      if (at < kCells) v.set_cursor(at % kScreenColumns + 1, at / kScreenColumns + 1);
+      if (at >= kCells) break;
+      v.set_cursor(at % kScreenColumns + 1, at / kScreenColumns + 1);
       sync_bios_cursor();
       break;
     }

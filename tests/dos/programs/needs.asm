@@ -1,6 +1,7 @@
 ; Asks for something the engine does not provide, chosen by the first
 ; character of the command tail: 1 a graphics mode, 2 protected mode,
-; 3 INT 21h function 4Bh (starting a program), 4 an unknown instruction.
+; 3 INT 21h function 4Bh (starting a program), 4 an unknown instruction,
+; 5 a halt with interrupts off.
 ; It opens NOTE.TXT and writes to it first, and never closes it.
 org 100h
   mov ah, 3Ch
@@ -19,6 +20,8 @@ org 100h
   je protected
   cmp al, '3'
   je exec
+  cmp al, '5'
+  je halt
   db 0Fh, 0FFh
 graphics:
   mov ax, 0013h
@@ -33,6 +36,9 @@ protected:
 exec:
   mov ax, 4B00h
   int 21h
+halt:
+  cli
+  hlt
 done:
   mov ax, 4C00h
   int 21h

@@ -71,25 +71,43 @@ std::string page_folder() {
 
 }  // namespace
 
+namespace {
+
+// The page's path as the children open it: through this process's
+// descriptor.
+std::string by_descriptor(int fd) {
+  return "/proc/" + std::to_string(::getpid()) + "/fd/" + std::to_string(fd);
+}
+
+}  // namespace
+
 SharedPage SharedPage::create() {
   SharedPage page;
-  std::string path = page_folder() + "/tqmenu-page-XXXXXX";
-  std::vector<char> name(path.begin(), path.end());
-  name.push_back('\0');
-  // mkstemp makes the file with mode 0600 and O_EXCL: nobody else's file.
-  const int fd = ::mkstemp(name.data());
+  // Best of all the file has no name: the children reach it through this
+  // process's descriptor, and nothing is left behind however this process
+  // ends (a signal, a size limit, a closed terminal). A memory file has none
+  // from the start; else a temporary file loses its name before anything
+  // can fail, and without /proc keeps it until this process removes it.
+  int fd = ::memfd_create("tqmenu-page", MFD_CLOEXEC);
+  // The owner's alone, as a temporary file is.
+  bool nameless = fd >= 0 && ::fchmod(fd, 0600) == 0 &&
+                  ::access(by_descriptor(fd).c_str(), R_OK | W_OK) == 0;
+  std::vector<char> name;
+  if (!nameless) {
+    if (fd >= 0) ::close(fd);
+    std::string path = page_folder() + "/tqmenu-page-XXXXXX";
+    name.assign(path.begin(), path.end());
+    name.push_back('\0');
+    // mkstemp makes the file with mode 0600 and O_EXCL: nobody else's file.
+    fd = ::mkstemp(name.data());
+    if (fd >= 0) {
+      ::fcntl(fd, F_SETFD, FD_CLOEXEC);
+      nameless =
+          ::access(by_descriptor(fd).c_str(), R_OK | W_OK) == 0 && ::unlink(name.data()) == 0;
+      if (!nameless) remember_file(name.data());
+    }
+  }
   if (fd >= 0) {
-    ::fcntl(fd, F_SETFD, FD_CLOEXEC);
-    // Best of all the file has no name: the children reach it through this
-    // process's descriptor, and nothing is left behind however this process
-    // ends (a signal, a size limit, a closed terminal). The name goes before
-    // anything can fail; without /proc it stays until this process removes
-    // it.
-    const std::string by_descriptor =
-        "/proc/" + std::to_string(::getpid()) + "/fd/" + std::to_string(fd);
-    const bool nameless =
-        ::access(by_descriptor.c_str(), R_OK | W_OK) == 0 && ::unlink(name.data()) == 0;
-    if (!nameless) remember_file(name.data());
     void* mem = MAP_FAILED;
     if (::ftruncate(fd, sizeof(Layout)) == 0)
       mem = ::mmap(nullptr, sizeof(Layout), PROT_READ | PROT_WRITE, MAP_SHARED, fd, 0);
@@ -98,7 +116,7 @@ SharedPage SharedPage::create() {
       page.mapped_size_ = sizeof(Layout);
       if (nameless) {
         page.fd_ = fd;
-        page.name_ = by_descriptor;
+        page.name_ = by_descriptor(fd);
       } else {
         ::close(fd);
         page.name_ = name.data();

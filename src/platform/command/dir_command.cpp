@@ -82,26 +82,35 @@ std::string wide_name(const DirEntry& e) {
   return (e.attributes & attr::kDirectory) ? "[" + e.name + "]" : e.name;
 }
 
-// Writes lines, waiting for a key after each screenful when paging.
+// Writes lines, waiting for a key after each screenful when paging. The
+// lines go out together, a screenful or the whole listing at a time, not a
+// write each: finish() sends the last of them.
 class Pager {
  public:
   Pager(CommandInterpreter& shell, bool paging, std::string directory)
       : shell_(&shell), paging_(paging), directory_(std::move(directory)) {}
   void line(const std::string& text) {
     if (paging_ && lines_ == kPageLines) {
+      finish();
       shell_->write("Press any key to continue . . .");
       shell_->machine().keyboard.read_key();
-      shell_->write("\n\n(continuing " + directory_ + ")\n");
+      pending_ = "\n\n(continuing " + directory_ + ")\n";
       lines_ = 2;
     }
-    shell_->write(text + "\n");
+    pending_ += text;
+    pending_ += '\n';
     ++lines_;
+  }
+  void finish() {
+    if (!pending_.empty()) shell_->write(pending_);
+    pending_.clear();
   }
 
  private:
   CommandInterpreter* shell_;
   bool paging_;
   std::string directory_;
+  std::string pending_;
   int lines_ = 0;
 };
 
@@ -132,6 +141,7 @@ void dir(CommandInterpreter& shell, std::string_view tail) {
   DosError e = disk.find_first(spec.path(), attr::kDirectory, state);
   if (e != DosError::none) {
     out.line("File not found");
+    out.finish();
     return;
   }
   uint64_t files = 0, bytes = 0;
@@ -159,6 +169,7 @@ void dir(CommandInterpreter& shell, std::string_view tail) {
   out.line(pad_left(std::to_string(files), 9) + " file(s) " + pad_left(group_thousands(bytes), 14) +
            " bytes");
   out.line(pad_left(group_thousands(free.value), 32) + " bytes free");
+  out.finish();
 }
 
 }  // namespace tq::platform::command

@@ -376,23 +376,12 @@ uint64_t HostFs::process_id() const {
 }
 
 uint32_t HostFs::umask_bits() const {
-  // Read once for this view of the host, where the kernel shows it, so that
-  // no other thread sees it changed for a moment.
+  // Read once for this view of the host. Reading it sets it: nothing that
+  // makes files runs beside the caller, so none sees it changed meanwhile.
   if (umask_bits_) return *umask_bits_;
-  umask_bits_ = [] {
-    if (FILE* status = fopen("/proc/self/status", "re")) {
-      char line[256];
-      unsigned mask = 0;
-      bool found = false;
-      while (!found && fgets(line, sizeof line, status))
-        found = sscanf(line, "Umask: %o", &mask) == 1;
-      fclose(status);
-      if (found) return static_cast<uint32_t>(mask & 0777);
-    }
-    const mode_t mask = ::umask(022);
-    ::umask(mask);
-    return static_cast<uint32_t>(mask & 0777);
-  }();
+  const mode_t mask = ::umask(022);
+  ::umask(mask);
+  umask_bits_ = static_cast<uint32_t>(mask & 0777);
   return *umask_bits_;
 }
 

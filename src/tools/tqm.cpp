@@ -61,7 +61,8 @@ constexpr std::string_view kUsage =
     "Drives: TQ_DRIVES maps DOS drives onto host folders\n"
     "(TQ_DRIVES=\"C=/home/me/dos/c;D=/\"); without it, the lines of\n"
     "~/.config/tqmenu/drives (C=/home/me/dos/c, # comments); without that, C: is\n"
-    "~/.local/share/tqmenu/C.\n"
+    "~/.local/share/tqmenu/C. Links on a drive are followed; C!=/folder confines\n"
+    "drive C: to its folder, refusing links that lead outside it.\n"
     "Environment: TQ_DOS_VERSION the DOS version the programs see (default 6.22),\n"
     "TQ_PATH the DOS PATH (default C:\\;C:\\TQMENU), TQ_SOUND=off, TQ_MOUSE=off.\n"
     "See tqm(1).\n";
@@ -76,12 +77,18 @@ void say(const std::string& line) {
   std::fprintf(stderr, "tqm: %s\n", line.c_str());
 }
 
+// The user's own text (a folder, a file's path) in a line of ours.
+std::string shown(const std::string& text) {
+  return tq::platform::shown_text(text);
+}
+
 // The drive map in force, with a line on standard error for each mistake
 // in its setting, handed to every program of the session through TQ_DRIVES.
 tq::platform::DriveSetting take_drive_setting() {
   auto setting = tq::platform::drive_setting_from_environment();
   for (const auto& problem : setting.problems) say(problem);
-  ::setenv(tq::platform::kDrivesVariable, tq::platform::drive_map_text(setting.drives).c_str(), 1);
+  ::setenv(tq::platform::kDrivesVariable,
+           tq::platform::drive_map_text(setting.drives, setting.confined).c_str(), 1);
   return setting;
 }
 
@@ -98,7 +105,7 @@ void explain_install(const tq::platform::DriveMap& drives) {
   std::fprintf(stderr,
                "tqm: there is no TQM.BAT in the root of drive C: (%s).\n"
                "To install the menu system, type tqm --setup; to try it first, tqm --demo.\n",
-               c->second.c_str());
+               shown(c->second).c_str());
 }
 
 int run_line(int argc, char** argv, const std::string& line) {
@@ -187,13 +194,15 @@ int run_setup(int argc, char** argv) {
   if (!dist) return 1;
   auto setting = take_drive_setting();
   if (!std::filesystem::is_regular_file(std::filesystem::path(dist->folder) / kSetupProgram)) {
-    say("there is no " + std::string(kSetupProgram) + " in " + dist->folder);
+    say("there is no " + std::string(kSetupProgram) + " in " + shown(dist->folder));
     return 1;
   }
   if (setting.drives.contains('A'))
-    say("drive A: shows the distribution (" + dist->folder + ") during the installation");
+    say("drive A: shows the distribution (" + shown(dist->folder) + ") during the installation");
   setting.drives['A'] = dist->folder;
-  ::setenv(tq::platform::kDrivesVariable, tq::platform::drive_map_text(setting.drives).c_str(), 1);
+  std::erase(setting.confined, 'A');
+  ::setenv(tq::platform::kDrivesVariable,
+           tq::platform::drive_map_text(setting.drives, setting.confined).c_str(), 1);
   ::setenv(tq::platform::kWriteProtectedVariable, "A", 1);
   runtime::SessionOptions options{true, "tqm", false};
   options.own_path = false;
@@ -218,11 +227,12 @@ int show_drives() {
     const std::string file = tq::platform::drive_file_path(std::getenv("XDG_CONFIG_HOME"),
                                                            std::getenv("HOME"));
     std::printf("# The default drive map: no TQ_DRIVES%s%s\n", file.empty() ? "" : ", no ",
-                file.c_str());
+                shown(file).c_str());
   } else {
-    std::printf("# The drive map from %s\n", setting.source.c_str());
+    std::printf("# The drive map from %s\n", shown(setting.source).c_str());
   }
-  for (const auto& [letter, folder] : setting.drives) std::printf("%c=%s\n", letter, folder.c_str());
+  const std::string map = tq::platform::drive_file_text(setting.drives, setting.confined);
+  std::fwrite(map.data(), 1, map.size(), stdout);
   return setting.problems.empty() ? 0 : 1;
 }
 

@@ -435,6 +435,48 @@ TEST_F(TqmTest, TellsTheDriveMapAndItsMistakes) {
   EXPECT_EQ(run.out, "D:\\\n") << run.err;
 }
 
+// A link on a drive is followed wherever it leads, unless the drive map
+// confines the drive to its folder ("C!="), for tqm and the programs it
+// starts alike.
+TEST_F(TqmTest, AConfinedDriveKeepsItsProgramsInsideItsFolder) {
+  const fs::path outside = fs::path(folder.path()) / "outside";
+  fs::create_directories(outside);
+  std::ofstream(outside / "SECRET.TXT") << "outside\r\n";
+  put("PROBE.EXE", "", true);
+  fs::copy_file(EXEC_PROBE, c() / "PROBE.EXE", fs::copy_options::overwrite_existing);
+  fs::create_directory_symlink(outside, c() / "OUT");
+  const std::string c_dir = c().string();
+
+  auto run = tqm({"--run", "TYPE C:\\OUT\\SECRET.TXT"}, c());
+  EXPECT_EQ(run.out, "outside\n") << run.err;
+  run = tqm({"--run", "TYPE C:\\OUT\\SECRET.TXT"}, c(), {"TQ_DRIVES=C!=" + c_dir});
+  EXPECT_EQ(run.out.find("outside"), std::string::npos) << run.out;
+
+  const fs::path report = fs::path(folder.path()) / "report";
+  run = tqm({"--run", "PROBE"}, c(),
+            {"TQ_DRIVES=C!=" + c_dir + " /;D=" + outside.string(),
+             "PROBE_REPORT=" + report.string(), "PROBE_WRITE=C:\\OUT\\NEW.TXT"});
+  EXPECT_EQ(run.code, 0) << run.err;
+  std::ifstream in(report);
+  std::string line, seen;
+  while (std::getline(in, line))
+    if (line.starts_with("drives=") || line.starts_with("write_error=")) seen += line + "\n";
+  EXPECT_EQ(seen, "drives=C!=" + c_dir + ";D=" + outside.string() + "\nwrite_error=5\n");
+  EXPECT_FALSE(fs::exists(outside / "NEW.TXT"));
+
+  run = tqm({"--drives"}, c(), {"TQ_DRIVES=c!=" + c_dir + "/ / "});
+  EXPECT_EQ(run.out, "# The drive map from TQ_DRIVES\nC!=" + c_dir + "\n");
+}
+
+// What tqm echoes of the user's setting never reaches the terminal raw.
+TEST_F(TqmTest, EchoesTheSettingsControlBytesEscaped) {
+  const auto run = tqm({"--drives"}, c(), {"TQ_DRIVES=C=" + c().string() + ";\x1b[31mX\n=/y"});
+  EXPECT_EQ(run.code, 1);
+  EXPECT_EQ(run.err, "tqm: TQ_DRIVES: \\x1b[31mX\\x0a=/y: a drive is one letter, A to Z, before "
+                     "the = (or before !=)\n");
+  EXPECT_EQ(run.out, "# The drive map from TQ_DRIVES\nC=" + c().string() + "\n");
+}
+
 // A tqm of a build beside its dist folder, whose SETUP.EXE is the probe.
 TEST_F(TqmTest, SetupRunsFromTheDistributionAsAWriteProtectedDriveA) {
   const fs::path build = fs::path(folder.path()) / "build";

@@ -19,9 +19,53 @@ TEST(DriveMap, ParsesTheSetting) {
       {"c=/a/;d=/b//", {{'C', "/a"}, {'D', "/b"}}},
       {" C=/with space ; ;E=relative;1=/x;CC=/y;F/z;G=", {{'C', "/with space"}}},
       {"C=/first;c=/second", {{'C', "/second"}}},
+      {"C=/x/C /;D=/y / /", {{'C', "/x/C"}, {'D', "/y"}}},
+      {"C!=/x;d!=/y/;E!!=/z;!=/w", {{'C', "/x"}, {'D', "/y"}}},
+      {"C=/a#b;D=/c\x1b[2J;E=/ok", {{'E', "/ok"}}},
       {"", {}},
   };
   for (const auto& c : cases) EXPECT_EQ(parse_drive_map(c.text), c.expected) << c.text;
+  EXPECT_EQ(parse_confined_drives("D!=/y;C!=/x;E=/z;F!=/f;f=/f"), "CD");
+}
+
+// What is shown of a setting is what is used: the map in the drive map
+// file's form reads back as the same map, confined drives and all, and so
+// does the TQ_DRIVES text handed to the programs.
+TEST(DriveMap, TheShownFormReadsBackAsTheMapInUse) {
+  TempFolder temp;
+  const std::string c = (temp.path() / "c").string(), d = (temp.path() / "d d").string();
+  fs::create_directories(c);
+  fs::create_directories(d);
+  HostFs host;
+  const auto setting = read_drive_setting(" c!= " + c + " / \t;D=" + d + "//", DriveSyntax::environment,
+                                          "TQ_DRIVES", host);
+  EXPECT_TRUE(setting.problems.empty());
+  EXPECT_EQ(setting.drives, (DriveMap{{'C', c}, {'D', d}}));
+  EXPECT_EQ(setting.confined, "C");
+  const std::string shown = drive_file_text(setting.drives, setting.confined);
+  EXPECT_EQ(shown, "C!=" + c + "\nD=" + d + "\n");
+  const auto again = read_drive_setting(shown, DriveSyntax::file, "drives", host);
+  EXPECT_EQ(again.drives, setting.drives);
+  EXPECT_EQ(again.confined, setting.confined);
+  EXPECT_TRUE(again.problems.empty());
+}
+
+TEST(DriveMap, ShownTextKeepsTheTerminalFromTheUsersBytes) {
+  struct Case {
+    std::string text, shown;
+  };
+  const Case cases[] = {
+      {"/home/me/dos", "/home/me/dos"},
+      {"/a\x1b[2Jb", "/a\\x1b[2Jb"},
+      {"two\nlines\r\t", "two\\x0alines\\x0d\\x09"},
+      {"back\\slash", "back\\\\slash"},
+      {"caf\xc3\xa9 \xe2\x82\xac \xf0\x9f\x98\x80", "caf\xc3\xa9 \xe2\x82\xac \xf0\x9f\x98\x80"},
+      {"c1 \xc2\x9b", "c1 \\xc2\\x9b"},
+      {"bad \xff \xc3 \x80 \xe2\x82", "bad \\xff \\xc3 \\x80 \\xe2\\x82"},
+      {"overlong \xc0\xaf \xe0\x80\xaf", "overlong \\xc0\\xaf \\xe0\\x80\\xaf"},
+      {"del \x7f", "del \\x7f"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(shown_text(c.text), c.shown) << c.text;
 }
 
 TEST(DriveMap, DefaultsToAFolderUnderTheDataHome) {
@@ -81,8 +125,9 @@ TEST(DriveSetting, EachMistakeGetsOneLineNamingTheSettingAndTheEntry) {
       {"C=" + c, "", {{'C', c}}},
       {"C=relative/path", "the folder must be an absolute path, starting with /", {}},
       {"C=", "no folder after the =", {}},
-      {"1=/tmp", "a drive is one letter, A to Z, before the =", {}},
-      {"CD=/tmp", "a drive is one letter, A to Z, before the =", {}},
+      {"1=/tmp", "a drive is one letter, A to Z, before the = (or before !=)", {}},
+      {"CD=/tmp", "a drive is one letter, A to Z, before the = (or before !=)", {}},
+      {"C=/a#b", "a folder with # in its name cannot be kept in the drive map file", {}},
       {"C/tmp", "not of the form C=/folder", {}},
       {"C=" + file, file + " is a file, not a folder; the drive is left out", {}},
       {"C=" + missing, "there is no folder " + missing + "; the drive is not ready until there is",
@@ -92,6 +137,7 @@ TEST(DriveSetting, EachMistakeGetsOneLineNamingTheSettingAndTheEntry) {
   };
   for (const auto& k : cases) {
     const auto setting = read_drive_setting(k.entry, DriveSyntax::environment, "TQ_DRIVES", host);
+    EXPECT_EQ(setting.confined, "");
     EXPECT_EQ(setting.drives, k.drives) << k.entry;
     if (k.problem.empty()) {
       EXPECT_TRUE(setting.problems.empty()) << k.entry << ": " << setting.problems.front();
@@ -99,6 +145,14 @@ TEST(DriveSetting, EachMistakeGetsOneLineNamingTheSettingAndTheEntry) {
       EXPECT_EQ(setting.problems, std::vector<std::string>{"TQ_DRIVES: " + k.entry + ": " + k.problem});
     }
   }
+
+  // The user's bytes in a line are shown, never sent to the terminal as they are.
+  const auto escape =
+      read_drive_setting("C=/a\x1b]0;owned\x07", DriveSyntax::environment, "TQ_DRIVES", host);
+  EXPECT_EQ(escape.problems,
+            (std::vector<std::string>{"TQ_DRIVES: C=/a\\x1b]0: a folder with a control character "
+                                      "in its name cannot be shown or kept",
+                                      "TQ_DRIVES: owned\\x07: not of the form C=/folder"}));
 
   const auto twice =
       read_drive_setting("C=" + c + ";c=" + d, DriveSyntax::environment, "TQ_DRIVES", host);
@@ -159,8 +213,26 @@ TEST(DriveSetting, TqDrivesComesBeforeTheFileAndTheFileBeforeTheDefault) {
   setting = find_drive_setting(env);
   EXPECT_TRUE(setting.from_default);
   EXPECT_EQ(setting.problems, std::vector<std::string>{config +
-                                                       "/tqmenu/drives: cannot be read; drive C: "
-                                                       "is the default folder"});
+                                                       "/tqmenu/drives: cannot be read (it is a "
+                                                       "folder); drive C: is the default folder"});
+
+  // Nor can a link that leads round in a circle, or a file larger than any
+  // drive map; a link to nowhere is as no file.
+  fs::remove(config + "/tqmenu/drives");
+  fs::create_symlink("drives", config + "/tqmenu/drives");
+  EXPECT_EQ(find_drive_setting(env).problems,
+            std::vector<std::string>{config +
+                                     "/tqmenu/drives: cannot be read (too many levels of symbolic "
+                                     "links); drive C: is the default folder"});
+  fs::remove(config + "/tqmenu/drives");
+  put_file(config + "/tqmenu/drives", "C=" + c + "\n" + std::string(70000, '#') + "\n");
+  EXPECT_EQ(find_drive_setting(env).problems,
+            std::vector<std::string>{config +
+                                     "/tqmenu/drives: cannot be read (the file is too large); "
+                                     "drive C: is the default folder"});
+  fs::remove(config + "/tqmenu/drives");
+  fs::create_symlink("nowhere", config + "/tqmenu/drives");
+  EXPECT_TRUE(find_drive_setting(env).problems.empty());
 }
 
 }  // namespace

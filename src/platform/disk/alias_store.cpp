@@ -26,7 +26,20 @@ uint64_t path_hash(std::string_view text) {
   return hash;
 }
 
-std::string encode(const std::string& host_folder, const KeptAliases& table) {
+std::string with_trailing_part(const char* base, std::string_view part) {
+  std::string path(base);
+  while (path.size() > 1 && path.back() == '/') path.pop_back();
+  return join_host_path(path, std::string(part));
+}
+
+// What a folder's read can give: not empty, no "/" (a NUL ends the field).
+bool is_host_name(std::string_view name) {
+  return !name.empty() && name != "." && name != ".." && name.find('/') == std::string_view::npos;
+}
+
+}  // namespace
+
+std::string encode_alias_table(const std::string& host_folder, const KeptAliases& table) {
   std::string bytes(kHeader);
   (bytes += host_folder) += '\0';
   for (const auto& [host_name, alias] : table) {
@@ -36,8 +49,7 @@ std::string encode(const std::string& host_folder, const KeptAliases& table) {
   return bytes;
 }
 
-// The entries of a table of `host_folder`; a damaged end is left out.
-KeptAliases decode(std::string_view bytes, const std::string& host_folder) {
+KeptAliases decode_alias_table(std::string_view bytes, const std::string& host_folder) {
   KeptAliases table;
   if (!bytes.starts_with(kHeader)) return table;
   bytes.remove_prefix(kHeader.size());
@@ -52,17 +64,9 @@ KeptAliases decode(std::string_view bytes, const std::string& host_folder) {
   if (!next(folder) || folder != host_folder) return table;
   // Written in order, so each entry goes at the end.
   while (next(host_name) && next(alias))
-    if (!host_name.empty() && is_alias(alias)) table.emplace_hint(table.end(), host_name, alias);
+    if (is_host_name(host_name) && is_alias(alias)) table.emplace_hint(table.end(), host_name, alias);
   return table;
 }
-
-std::string with_trailing_part(const char* base, std::string_view part) {
-  std::string path(base);
-  while (path.size() > 1 && path.back() == '/') path.pop_back();
-  return join_host_path(path, std::string(part));
-}
-
-}  // namespace
 
 std::string alias_store_folder(const char* xdg_state_home, const char* home) {
   if (xdg_state_home && xdg_state_home[0] == '/')
@@ -89,11 +93,11 @@ KeptAliases AliasStore::read_table(const std::string& host_folder) const {
   if (folder_.empty()) return {};
   std::string bytes;
   if (host_.read_whole(table_path(host_folder), bytes) != HostError::none) return {};
-  return decode(bytes, host_folder);
+  return decode_alias_table(bytes, host_folder);
 }
 
 bool AliasStore::write_table(const std::string& host_folder, const KeptAliases& table) {
-  const std::string bytes = encode(host_folder, table);
+  const std::string bytes = encode_alias_table(host_folder, table);
   const std::string temp = join_host_path(folder_, std::string(kTempPrefix) +
                                                        std::to_string(host_.process_id()) + "." +
                                                        std::to_string(temp_serial_++));

@@ -11,6 +11,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
@@ -23,6 +24,14 @@ namespace tq::platform {
 // absolute path, else $HOME/.local/state/tqmenu/aliases; "" without either.
 std::string alias_store_folder(const char* xdg_state_home, const char* home);
 std::string alias_store_folder_from_environment();
+
+// A table's bytes: a header line, the host folder and a NUL, then host
+// name, NUL, alias, NUL for each entry.
+std::string encode_alias_table(const std::string& host_folder, const KeptAliases& table);
+// The entries of a table of `host_folder`, from any bytes: a table of
+// another folder is empty, a damaged end and an entry that is not a host
+// name and an alias are left out.
+KeptAliases decode_alias_table(std::string_view bytes, const std::string& host_folder);
 
 class AliasStore {
  public:

@@ -112,6 +112,17 @@ const std::string& Disk::write_protected() const {
   return impl_->write_protected;
 }
 
+void Disk::confine(char letter) {
+  if (letter >= 'a' && letter <= 'z') letter = static_cast<char>(letter - 'a' + 'A');
+  if (impl_->confined.find(letter) != std::string::npos) return;
+  impl_->confined += letter;
+  std::sort(impl_->confined.begin(), impl_->confined.end());
+}
+
+const std::string& Disk::confined() const {
+  return impl_->confined;
+}
+
 const CriticalErrorHook& Disk::critical_error_hook() const {
   return impl_->hook;
 }

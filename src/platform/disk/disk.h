@@ -128,6 +128,10 @@ using DriveMap = std::map<char, std::string>;
 // later entry for the same letter wins. The host is not looked at (see
 // drive_setting.h for the checked reading).
 DriveMap parse_drive_map(std::string_view text);
+// The letters the same text confines to their folders ("C!=/abs"), in order.
+std::string parse_confined_drives(std::string_view text);
+// The mark after a drive's letter that confines it to its folder.
+inline constexpr char kConfinedMark = '!';
 
 // The map with no setting: C: is <data>/tqmenu/C, <data> being
 // `xdg_data_home` when that is an absolute path, else `home`/.local/share.
@@ -193,6 +197,15 @@ class Disk {
   // every hand-off path fails with access_denied. Without a call, the
   // hand-off files are ordinary files where their paths lead.
   void keep_hand_offs_in(std::string folder);
+
+  // Every path on the drive (a letter) must lead to a place inside its
+  // folder once the host's symbolic links are followed: one through a link
+  // that leads outside is refused with access_denied, for reading and
+  // writing alike, and names no host path. Other drives follow their links
+  // wherever they lead.
+  void confine(char letter);
+  // The confined letters, in order ("C").
+  const std::string& confined() const;
 
   // --- drives and directories ---
   int current_drive() const;  // 0 = A:

@@ -71,6 +71,7 @@ struct Disk::Impl {
   std::map<int, OpenFile> files;  // by handle
   uint64_t temp_serial = 0;
   std::string write_protected;  // drive letters that refuse every write
+  std::string confined;         // drive letters whose links stay inside their folder
   mutable FolderCache listings;
   std::unique_ptr<AliasStore> aliases;  // over *host
   // Set by keep_hand_offs_in: the session's folder of hand-off files ("":
@@ -102,8 +103,11 @@ struct Disk::Impl {
   std::shared_ptr<FolderListing> exact_entry(const std::string& folder,
                                              std::string_view dos_name) const;
   // Walks the path's folders on the host and finds its last part. Fails with
-  // path_not_found when a folder on the way is missing.
+  // path_not_found when a folder on the way is missing, and on a confined
+  // drive with access_denied when the place lies outside the drive's folder.
   DosError locate(const DosPath& path, Location& out) const;
+  DosError walk(const DosPath& path, Location& out) const;
+  DosError stays_inside(int drive_number, const Location& at) const;
   // A last part that is a hand-off file of the session: `out` is moved to
   // the session's folder (see keep_hand_offs_in).
   DosError locate_hand_off(Location& out) const;

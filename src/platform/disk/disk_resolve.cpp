@@ -147,6 +147,26 @@ const std::string& Disk::Impl::short_name_of(FolderListing& listing, size_t k) c
 }
 
 DosError Disk::Impl::locate(const DosPath& path, Location& out) const {
+  if (const DosError e = walk(path, out); e != DosError::none) return e;
+  return stays_inside(path.drive, out);
+}
+
+DosError Disk::Impl::stays_inside(int drive_number, const Location& at) const {
+  const char letter = static_cast<char>('A' + drive_number);
+  if (confined.find(letter) == std::string::npos) return DosError::none;
+  // The session's hand-off files live in its own folder, beside every drive.
+  if (hand_off_folder && at.folder == *hand_off_folder) return DosError::none;
+  // Where the host takes the path once every link on the way is followed:
+  // the entry itself, or for a name yet to be made (or a mask) its folder.
+  const std::string root = host->canonical(drives.at(letter));
+  const std::string place = host->canonical(at.entry || at.is_root() ? at.host_path() : at.folder);
+  const bool inside = place == root || root == "/" ||
+                      (place.size() > root.size() && place.starts_with(root) &&
+                       place[root.size()] == '/');
+  return inside ? DosError::none : DosError::access_denied;
+}
+
+DosError Disk::Impl::walk(const DosPath& path, Location& out) const {
   out = {};
   if (const DosError e = drive_root(path.drive, out.folder); e != DosError::none) return e;
   if (path.parts.empty()) return DosError::none;

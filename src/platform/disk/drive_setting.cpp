@@ -1,11 +1,16 @@
 #include "platform/disk/drive_setting.h"
 
+#include <algorithm>
 #include <cstdlib>
 
 #include "platform/disk/host_dir.h"
 
 namespace tq::platform {
 namespace {
+
+// Far more than 26 drives and their comments take: a larger file is no
+// drive map.
+constexpr size_t kDriveFileLimit = 64 * 1024;
 
 std::string_view trimmed(std::string_view text) {
   constexpr std::string_view kBlanks = " \t\r\n";
@@ -45,19 +50,52 @@ std::vector<Entry> entries_of(std::string_view text, DriveSyntax syntax) {
   return out;
 }
 
-// What is wrong with an entry's form, or nothing.
-const char* form_problem(std::string_view entry, DriveSyntax syntax) {
+// The parts of an entry of the form "C=/folder" or "C!=/folder".
+struct EntryParts {
+  char letter = 0;    // upper case
+  bool confined = false;
+  std::string folder;  // as it is used: see folder_of
+};
+
+// The folder an entry's text after the "=" names: without the blanks around
+// it and the slashes at its end, cut until neither is left ("/a/ /" is
+// "/a"), so that what is used, shown and handed on is one text that reads
+// back as itself.
+std::string folder_of(std::string_view text) {
+  constexpr std::string_view kBlanks = " \t\r\n";
+  text = trimmed(text);
+  while (text.size() > 1 && (text.back() == '/' || kBlanks.find(text.back()) != std::string_view::npos))
+    text.remove_suffix(1);
+  return std::string(text);
+}
+
+bool is_control(char c) {
+  const auto byte = static_cast<unsigned char>(c);
+  return byte < 0x20 || byte == 0x7F;
+}
+
+// What is wrong with an entry's form, or nothing; `parts` filled when nothing.
+// A folder must read back as itself from both settings, so neither holds
+// what one of them cannot carry: a ";" (the separator of TQ_DRIVES), a "#"
+// (a comment in the file) or a control character (a line end).
+const char* form_problem(std::string_view entry, EntryParts& parts) {
   const auto eq = entry.find('=');
   if (eq == std::string_view::npos) return "not of the form C=/folder";
-  if (eq != 1) return "a drive is one letter, A to Z, before the =";
-  const char letter = entry[0];
-  if (!((letter >= 'A' && letter <= 'Z') || (letter >= 'a' && letter <= 'z')))
-    return "a drive is one letter, A to Z, before the =";
-  const std::string_view folder = trimmed(entry.substr(2));
+  const bool confined = eq == 2 && entry[1] == kConfinedMark;
+  if (eq != 1 && !confined) return "a drive is one letter, A to Z, before the = (or before !=)";
+  char letter = entry[0];
+  if (letter >= 'a' && letter <= 'z') letter = static_cast<char>(letter - 'a' + 'A');
+  if (letter < 'A' || letter > 'Z') return "a drive is one letter, A to Z, before the = (or before !=)";
+  std::string folder = folder_of(entry.substr(eq + 1));
   if (folder.empty()) return "no folder after the =";
   if (folder.front() != '/') return "the folder must be an absolute path, starting with /";
-  if (syntax == DriveSyntax::file && folder.find(';') != std::string_view::npos)
+  if (folder.find(';') != std::string::npos)
     return "a folder with ; in its name cannot be handed to the programs";
+  if (folder.find('#') != std::string::npos)
+    return "a folder with # in its name cannot be kept in the drive map file";
+  if (std::any_of(folder.begin(), folder.end(), is_control))
+    return "a folder with a control character in its name cannot be shown or kept";
+  parts = {letter, confined, std::move(folder)};
   return nullptr;
 }
 
@@ -66,20 +104,22 @@ const char* form_problem(std::string_view entry, DriveSyntax syntax) {
 std::string folder_problem(HostFs& host, const std::string& folder, bool& usable) {
   HostStat st;
   usable = true;
-  switch (host.stat(folder, st)) {
+  const std::string shown = shown_text(folder);
+  const HostError e = host.stat(folder, st);
+  switch (e) {
     case HostError::none:
       break;
     case HostError::not_found:
     case HostError::not_directory:
-      return "there is no folder " + folder + "; the drive is not ready until there is";
+      return "there is no folder " + shown + "; the drive is not ready until there is";
     case HostError::access_denied:
-      return folder + " cannot be reached (permission denied)";
+      return shown + " cannot be reached (permission denied)";
     default:
-      return folder + " cannot be reached";
+      return shown + " cannot be reached (" + host_error_text(e) + ")";
   }
   if (!st.is_directory) {
     usable = false;
-    return folder + " is a file, not a folder; the drive is left out";
+    return shown + " is a file, not a folder; the drive is left out";
   }
   // Readable (opening it for reading finds a folder) and searchable (its
   // "." can be looked at), without listing what may be a large folder.
@@ -88,15 +128,17 @@ std::string folder_problem(HostFs& host, const std::string& folder, bool& usable
   if (host.open(folder, HostOpen::read, fd) != HostError::is_directory ||
       host.stat(join_host_path(folder, "."), inside) != HostError::none) {
     if (fd >= 0) host.close(fd);
-    return "the folder " + folder + " cannot be read (permission denied)";
+    return "the folder " + shown + " cannot be read (permission denied)";
   }
   return {};
 }
 
+// The setting's name, its entry and folder names are the user's text and
+// reach the terminal: shown_text keeps their control bytes from it.
 std::string problem_line(const std::string& name, const Entry& entry, const std::string& what) {
-  std::string line = name;
+  std::string line = shown_text(name);
   if (entry.line > 0) line += ":" + std::to_string(entry.line);
-  return line + ": " + std::string(entry.text) + ": " + what;
+  return line + ": " + shown_text(entry.text) + ": " + what;
 }
 
 }  // namespace
@@ -104,12 +146,23 @@ std::string problem_line(const std::string& name, const Entry& entry, const std:
 DriveMap parse_drive_map(std::string_view text) {
   DriveMap map;
   for (const Entry& e : entries_of(text, DriveSyntax::environment)) {
-    if (form_problem(e.text, DriveSyntax::environment)) continue;
-    char letter = e.text[0];
-    if (letter >= 'a' && letter <= 'z') letter = static_cast<char>(letter - 'a' + 'A');
-    map[letter] = without_trailing_slashes(trimmed(e.text.substr(2)));
+    EntryParts parts;
+    if (!form_problem(e.text, parts)) map[parts.letter] = std::move(parts.folder);
   }
   return map;
+}
+
+std::string parse_confined_drives(std::string_view text) {
+  std::string letters;
+  for (const Entry& e : entries_of(text, DriveSyntax::environment)) {
+    EntryParts parts;
+    if (form_problem(e.text, parts)) continue;
+    // A later entry for the letter decides.
+    std::erase(letters, parts.letter);
+    if (parts.confined) letters += parts.letter;
+  }
+  std::sort(letters.begin(), letters.end());
+  return letters;
 }
 
 DriveSetting read_drive_setting(std::string_view text, DriveSyntax syntax,
@@ -117,23 +170,83 @@ DriveSetting read_drive_setting(std::string_view text, DriveSyntax syntax,
   DriveSetting setting;
   setting.source = name;
   for (const Entry& e : entries_of(text, syntax)) {
-    if (const char* wrong = form_problem(e.text, syntax)) {
+    EntryParts parts;
+    if (const char* wrong = form_problem(e.text, parts)) {
       setting.problems.push_back(problem_line(name, e, wrong));
       continue;
     }
-    char letter = e.text[0];
-    if (letter >= 'a' && letter <= 'z') letter = static_cast<char>(letter - 'a' + 'A');
-    const std::string folder = without_trailing_slashes(trimmed(e.text.substr(2)));
     bool usable = true;
-    if (const auto wrong = folder_problem(host, folder, usable); !wrong.empty())
+    if (const auto wrong = folder_problem(host, parts.folder, usable); !wrong.empty())
       setting.problems.push_back(problem_line(name, e, wrong));
     if (!usable) continue;
-    if (setting.drives.contains(letter))
-      setting.problems.push_back(problem_line(
-          name, e, std::string("drive ") + letter + ": is given twice; this later folder is used"));
-    setting.drives[letter] = folder;
+    if (setting.drives.contains(parts.letter))
+      setting.problems.push_back(problem_line(name, e,
+                                              std::string("drive ") + parts.letter +
+                                                  ": is given twice; this later folder is used"));
+    setting.drives[parts.letter] = parts.folder;
+    std::erase(setting.confined, parts.letter);
+    if (parts.confined) setting.confined += parts.letter;
   }
+  std::sort(setting.confined.begin(), setting.confined.end());
   return setting;
+}
+
+std::string drive_file_text(const DriveMap& drives, std::string_view confined) {
+  std::string text;
+  for (const auto& [letter, folder] : drives) {
+    text += letter;
+    if (confined.find(letter) != std::string_view::npos) text += kConfinedMark;
+    text += '=' + folder + '\n';
+  }
+  return text;
+}
+
+std::string shown_text(std::string_view text) {
+  static constexpr char kHex[] = "0123456789abcdef";
+  std::string out;
+  const auto escaped = [&](unsigned char byte) {
+    out += "\\x";
+    out += kHex[byte >> 4];
+    out += kHex[byte & 15];
+  };
+  for (size_t i = 0; i < text.size();) {
+    const auto byte = static_cast<unsigned char>(text[i]);
+    if (byte == '\\') {
+      out += "\\\\";
+      ++i;
+      continue;
+    }
+    if (byte < 0x80) {
+      if (is_control(static_cast<char>(byte)))
+        escaped(byte);
+      else
+        out += static_cast<char>(byte);
+      ++i;
+      continue;
+    }
+    // A UTF-8 character passes whole, unless it is a C1 control (U+0080 to
+    // U+009F, which a terminal may take as a command); any other byte of 80h
+    // and over is escaped.
+    const size_t length = byte >= 0xF0 && byte <= 0xF4 ? 4 : byte >= 0xE0 ? 3 : byte >= 0xC2 ? 2 : 0;
+    bool whole = length > 0 && byte < 0xF5 && i + length <= text.size();
+    for (size_t k = 1; whole && k < length; ++k)
+      whole = (static_cast<unsigned char>(text[i + k]) & 0xC0) == 0x80;
+    if (whole) {
+      const auto second = static_cast<unsigned char>(text[i + 1]);
+      const bool c1 = byte == 0xC2 && second < 0xA0;
+      const bool overlong = (byte == 0xE0 && second < 0xA0) || (byte == 0xF0 && second < 0x90);
+      const bool beyond = (byte == 0xF4 && second >= 0x90) || (byte == 0xED && second >= 0xA0);
+      whole = !c1 && !overlong && !beyond;
+    }
+    if (!whole) {
+      escaped(byte);
+      ++i;
+      continue;
+    }
+    out.append(text.substr(i, length));
+    i += length;
+  }
+  return out;
 }
 
 DriveMap default_drive_map(const char* xdg_data_home, const char* home) {
@@ -165,12 +278,15 @@ DriveSetting find_drive_setting(const DriveEnvironment& environment) {
   std::vector<std::string> problems;
   const std::string file = drive_file_path(environment.xdg_config_home, environment.home);
   HostStat st;
-  if (!file.empty() && host.stat(file, st) == HostError::none) {
-    std::string text;
-    if (!st.is_directory && host.read_whole(file, text) == HostError::none)
-      return read_drive_setting(text, DriveSyntax::file, file, host);
-    problems.push_back(file + ": cannot be read; drive C: is the default folder");
-  }
+  // No file is no mistake; any other reason not to read one is.
+  HostError e = file.empty() ? HostError::not_found : host.stat(file, st);
+  if (e == HostError::none && st.is_directory) e = HostError::is_directory;
+  std::string text;
+  if (e == HostError::none) e = host.read_whole(file, text, kDriveFileLimit);
+  if (e == HostError::none) return read_drive_setting(text, DriveSyntax::file, file, host);
+  if (e != HostError::not_found)
+    problems.push_back(shown_text(file) + ": cannot be read (" + host_error_text(e) +
+                       "); drive C: is the default folder");
 
   DriveSetting setting;
   setting.drives = default_drive_map(environment.xdg_data_home, environment.home);

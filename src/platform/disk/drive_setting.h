@@ -6,13 +6,19 @@
 // a line, "#" starting a comment; else C: in a folder under the user's data
 // directory, made when missing.
 //
-// Both settings are read with the same checks. An entry that cannot be used
-// (no "=", a letter that is no drive, an empty or relative folder, a host
-// file in place of a folder, a ";" that TQ_DRIVES could not carry) is left
-// out; a drive given twice takes its later folder; a folder that is missing
-// or cannot be read stays mapped (the drive is "not ready" or refuses, as a
+// "C!=/path" confines drive C: to its folder: a symbolic link in it that
+// leads outside the folder is refused there (see Disk::confine). Without
+// the "!" links are followed wherever they lead, as the user's own mounts.
+//
+// Both settings are read with the same checks. The folder is the text after
+// the "=" without the blanks around it and the slashes at its end. An entry
+// that cannot be used (no "=", a letter that is no drive, an empty or
+// relative folder, a host file in place of a folder, a ";", "#" or control
+// character that one of the two settings could not carry) is left out; a
+// drive given twice takes its later folder; a folder that is missing or
+// cannot be read stays mapped (the drive is "not ready" or refuses, as a
 // drive without its diskette). Each of these gives one line for the user,
-// naming the setting and the entry.
+// naming the setting and the entry, its bytes shown as shown_text does.
 #pragma once
 
 #include <string>
@@ -25,6 +31,8 @@ namespace tq::platform {
 
 struct DriveSetting {
   DriveMap drives;
+  // The letters of the confined drives, in order ("C").
+  std::string confined;
   // Where the map came from: "TQ_DRIVES", the drive map file's path, or
   // the default folder (`from_default`).
   std::string source;
@@ -41,6 +49,15 @@ enum class DriveSyntax { environment, file };
 class HostFs;
 DriveSetting read_drive_setting(std::string_view text, DriveSyntax syntax,
                                 const std::string& name, HostFs& host);
+
+// The map in the drive map file's form, one "C=/folder" (or "C!=/folder") a
+// line: what read_drive_setting reads back as the same map.
+std::string drive_file_text(const DriveMap& drives, std::string_view confined);
+
+// `text` fit to be echoed to a terminal: a backslash doubled, a control
+// character, a byte that is no part of a UTF-8 character and a C1 control
+// as \xNN; everything else as it is.
+std::string shown_text(std::string_view text);
 
 // The drive map file's path: <XDG_CONFIG_HOME or HOME/.config>/tqmenu/drives
 // (XDG_CONFIG_HOME only when absolute). Empty when neither gives a place.

@@ -43,6 +43,11 @@ HostError from_errno(int e) {
       return HostError::no_space;
     case EISDIR:
       return HostError::is_directory;
+    case ELOOP:
+      return HostError::link_loop;
+    case EFBIG:
+    case EOVERFLOW:
+      return HostError::too_large;
     default:
       return HostError::other;
   }
@@ -140,7 +145,29 @@ EntryKind kind_of(unsigned char d_type) {
 constexpr size_t kEntriesPerThread = 4096;
 constexpr unsigned kMostThreads = 8;
 
+// Indexed by HostError.
+constexpr const char* kHostErrorTexts[] = {
+    "no error",
+    "no such file or folder",
+    "a part of the path is not a folder",
+    "it exists already",
+    "the folder is not empty",
+    "permission denied",
+    "the file system is read-only",
+    "no space left on the device",
+    "it is a folder",
+    "not a regular file",
+    "too many levels of symbolic links",
+    "the file is too large",
+    "an input/output or other error of the host",
+};
+static_assert(std::size(kHostErrorTexts) == static_cast<size_t>(HostError::other) + 1);
+
 }  // namespace
+
+const char* host_error_text(HostError e) {
+  return kHostErrorTexts[static_cast<size_t>(e)];
+}
 
 HostError HostFs::list(const std::string& folder, std::vector<HostEntry>& entries) {
   entries.clear();
@@ -319,7 +346,7 @@ HostError HostFs::close(int fd) {
   return check(::close(fd));
 }
 
-HostError HostFs::read_whole(const std::string& path, std::string& bytes) {
+HostError HostFs::read_whole(const std::string& path, std::string& bytes, size_t max_bytes) {
   bytes.clear();
   int fd = -1;
   if (const HostError e = open(path, HostOpen::read, fd); e != HostError::none) return e;
@@ -332,6 +359,11 @@ HostError HostFs::read_whole(const std::string& path, std::string& bytes) {
       return e;
     }
     if (got == 0) break;
+    if (got > max_bytes - bytes.size()) {
+      bytes.clear();
+      close(fd);
+      return HostError::too_large;
+    }
     bytes.append(reinterpret_cast<const char*>(chunk.data()), got);
   }
   return close(fd);

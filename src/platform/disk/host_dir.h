@@ -25,8 +25,13 @@ enum class HostError {
   no_space,       // ENOSPC, EDQUOT
   is_directory,   // EISDIR
   not_a_file,     // a device or a FIFO where a file was to be opened
+  link_loop,      // ELOOP: symbolic links that lead round in a circle
+  too_large,      // EFBIG, EOVERFLOW, or more than the reader takes
   other           // anything else (EIO, EINVAL, ...)
 };
+
+// The reason in a few words for a line to the user ("permission denied").
+const char* host_error_text(HostError e);
 
 struct HostStat {
   bool is_directory = false;
@@ -105,8 +110,10 @@ class HostFs {
   virtual HostError sync_folder(const std::string& folder);
   virtual HostError close(int fd);
   // The whole of a small file, through open, read and close (so that a
-  // failing host fails it too); nothing when any of them fails.
-  HostError read_whole(const std::string& path, std::string& bytes);
+  // failing host fails it too); nothing when any of them fails, or when the
+  // file holds more than `max_bytes` (too_large).
+  HostError read_whole(const std::string& path, std::string& bytes,
+                       size_t max_bytes = SIZE_MAX);
   // Opens (making it when missing) the file at `path` and waits until this
   // process alone holds its lock; closing `fd` lets it go. Between processes
   // of ours, the lock keeps a read-change-write of a shared file whole.

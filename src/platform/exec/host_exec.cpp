@@ -96,11 +96,12 @@ std::string version_text(DosVersion v) {
 
 }  // namespace
 
-std::string drive_map_text(const DriveMap& drives) {
+std::string drive_map_text(const DriveMap& drives, std::string_view confined) {
   std::string out;
   for (const auto& [letter, folder] : drives) {
     if (!out.empty()) out += ';';
     out += letter;
+    if (confined.find(letter) != std::string_view::npos) out += kConfinedMark;
     out += '=';
     out += folder;
   }
@@ -243,7 +244,7 @@ std::vector<std::string> HostExec::child_environment(const std::string& dos_path
     env.push_back(std::string(name) + "=" + value);
   };
   if (page_->is_shared()) set(kSharedPageVariable, page_->name());
-  set(kDrivesVariable, drive_map_text(disk_->drives()));
+  set(kDrivesVariable, drive_map_text(disk_->drives(), disk_->confined()));
   set(kDriveVariable, std::string(1, static_cast<char>('A' + disk_->current_drive())));
   if (!disk_->write_protected().empty()) set(kWriteProtectedVariable, disk_->write_protected());
   set(kDirectoriesVariable, disk_->current_directories_text());

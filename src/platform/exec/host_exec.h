@@ -53,8 +53,9 @@ inline constexpr const char* kProgramVariable = "TQ_PROGRAM";
 // The host path of the DOS engine (tqdos); tqm sets it for its session.
 inline constexpr const char* kDosEngineVariable = "TQ_DOS_ENGINE";
 
-// A drive map as TQ_DRIVES text ("C=/home/me/c;D=/").
-std::string drive_map_text(const DriveMap& drives);
+// A drive map as TQ_DRIVES text ("C=/home/me/c;D=/"), the letters of
+// `confined` marked as such ("C!=/home/me/c").
+std::string drive_map_text(const DriveMap& drives, std::string_view confined = {});
 
 struct HostExecHooks {
   // Around every host child: give the terminal away, take it back.

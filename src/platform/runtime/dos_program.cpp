@@ -101,7 +101,9 @@ int run_dos_session(int argc, char** argv, const SessionOptions& options,
   // session finds them in the session's folder.
   const std::optional<SessionFolder> session_folder =
       options.fresh_machine ? start_session_folder(options.program_name) : std::nullopt;
-  Disk disk(drive_map_from_environment());
+  const DriveSetting drives = drive_setting_from_environment();
+  Disk disk(drives.drives);
+  for (const char letter : drives.confined) disk.confine(letter);
   if (const auto folder = hand_off_folder_from_environment()) disk.keep_hand_offs_in(*folder);
   for (const char letter : write_protected_from_environment()) disk.write_protect(letter);
   // A program started by one of ours begins in the DOS view handed down; one

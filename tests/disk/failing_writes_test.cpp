@@ -5,6 +5,12 @@
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <set>
+#include <string>
 
 #include "disk_fixture.h"
 #include "platform/sim/failing_host_fs.h"
@@ -14,6 +20,17 @@ namespace {
 
 using sim::FailingHostFs;
 using Step = FailingHostFs::Step;
+
+// A host that counts the bytes read from its files.
+class ReadCountingHost : public HostFs {
+ public:
+  HostError read(int fd, std::span<uint8_t> into, size_t& got) override {
+    const HostError e = HostFs::read(fd, into, got);
+    bytes_read += got;
+    return e;
+  }
+  size_t bytes_read = 0;
+};
 
 TEST_F(DiskTest, ARewriteFailingAtAnyStepKeepsTheOldFile) {
   const std::string old_text = "old\r\ntext\r\n";
@@ -100,6 +117,54 @@ TEST_F(DiskTest, ReadersTakeNoMoreThanTheyCanUse) {
   const auto head = disk->read_file("tqm.dat", FileMode::binary, 49);
   ASSERT_TRUE(head);
   EXPECT_EQ(head.value, long_lines.substr(0, 49));
+
+  // A file without line ends is not read to its end for its first line.
+  fs::remove(c_ / "TQM.DAT");
+  put_file(c_ / "TQM.DAT", "title");
+  fs::resize_file(c_ / "TQM.DAT", uint64_t{64} << 20);
+  auto counting = std::make_shared<ReadCountingHost>();
+  auto counted = make_disk(counting);
+  const auto first = counted->read_lines("tqm.dat", FileMode::text, 50, 81);
+  ASSERT_TRUE(first);
+  EXPECT_EQ(first.value, "title" + std::string(76, '\0'));
+  EXPECT_LE(counting->bytes_read, Disk::kWholeFileLimit + 65536);
+}
+
+// A crash between the write and the rename leaves a rewrite's temporary
+// file; the next writer in that folder takes away those of processes that
+// have ended, once they have lain there for a minute, and nothing else.
+TEST_F(DiskTest, TheNextWriterSweepsTheTemporaryFilesOfEndedWriters) {
+  const pid_t ended = fork();
+  if (ended == 0) _exit(0);
+  ASSERT_GT(ended, 0);
+  ASSERT_EQ(waitpid(ended, nullptr, 0), ended);
+  const std::string gone = std::to_string(ended), running = std::to_string(getppid());
+  const auto old = fs::file_time_type::clock::now() - std::chrono::minutes(2);
+  const auto lay = [&](const std::string& name, bool aged) {
+    put_file(c_ / "TQMENU" / name, "half");
+    if (aged) fs::last_write_time(c_ / "TQMENU" / name, old);
+  };
+  lay(".tqtmp." + gone + ".0", true);
+  lay(".tqtmp." + gone + ".1", true);
+  lay(".tqtmp." + gone + ".2", false);  // perhaps another machine's, still writing
+  lay(".tqtmp." + running + ".0", true);
+  lay(".tqtmp." + gone + ".x", true);  // not a name of ours
+  lay(".tqtmp.", true);
+  lay("KEEP.TXT", true);
+  put_file(c_ / "OTHER" / (".tqtmp." + gone + ".0"), "half");
+  fs::last_write_time(c_ / "OTHER" / (".tqtmp." + gone + ".0"), old);
+
+  const std::string laid = host_listing(c_ / "TQMENU");
+  auto disk = make_disk();
+  EXPECT_EQ(disk->read_file("TQMENU\\KEEP.TXT", FileMode::binary).value, "half");
+  EXPECT_EQ(host_listing(c_ / "TQMENU"), laid) << "a reader sweeps nothing";
+  EXPECT_EQ(disk->write_file("TQMENU\\TQM.DAT", "menu", FileMode::text), DosError::none);
+  std::set<std::string> left = {".tqtmp.", ".tqtmp." + gone + ".2", ".tqtmp." + gone + ".x",
+                                 ".tqtmp." + running + ".0", "KEEP.TXT", "TQM.DAT"};
+  std::string expected;
+  for (const auto& name : left) expected += name + "\n";
+  EXPECT_EQ(host_listing(c_ / "TQMENU"), expected);
+  EXPECT_TRUE(fs::exists(c_ / "OTHER" / (".tqtmp." + gone + ".0"))) << "only the writer's folder";
 }
 
 }  // namespace

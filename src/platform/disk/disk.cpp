@@ -249,7 +249,8 @@ DosResult<std::string> Disk::read_file(std::string_view path, FileMode file_mode
 }
 
 DosResult<std::string> Disk::read_lines(std::string_view path, FileMode file_mode,
-                                        size_t max_lines, size_t max_line_bytes) {
+                                        size_t max_lines, size_t max_line_bytes,
+                                        size_t max_bytes) {
   DosResult<std::string> out;
   const auto handle = open(path, OpenMode::read, file_mode);
   if (!handle) {
@@ -257,14 +258,16 @@ DosResult<std::string> Disk::read_lines(std::string_view path, FileMode file_mod
     return out;
   }
   std::vector<uint8_t> chunk(kWholeFileChunk);
-  size_t lines = 0, line_bytes = 0;
-  while (lines < max_lines) {
-    const auto got = read(handle.value, chunk);
+  size_t lines = 0, line_bytes = 0, looked_at = 0;
+  while (lines < max_lines && looked_at < max_bytes) {
+    const size_t want = std::min(chunk.size(), max_bytes - looked_at);
+    const auto got = read(handle.value, std::span(chunk).first(want));
     if (!got) {
       out.error = got.error;
       break;
     }
     if (got.value == 0) break;
+    looked_at += got.value;
     for (size_t i = 0; i < got.value && lines < max_lines; ++i) {
       const char c = static_cast<char>(chunk[i]);
       if (c == '\n') {

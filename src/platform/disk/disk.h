@@ -255,9 +255,11 @@ class Disk {
                                    size_t max_bytes = kWholeFileLimit);
   // The first `max_lines` lines of a text file, each cut to at most
   // `max_line_bytes` bytes before its line end: what a reader of lines can
-  // use of a file of any size.
+  // use of a file of any size. No more than `max_bytes` of the file are
+  // looked at, so a file without line ends is not read to its end: the
+  // text there ends as the file would.
   DosResult<std::string> read_lines(std::string_view path, FileMode file_mode, size_t max_lines,
-                                    size_t max_line_bytes);
+                                    size_t max_line_bytes, size_t max_bytes = kWholeFileLimit);
   // More than any file of the system holds.
   static constexpr size_t kWholeFileLimit = 1 << 20;
   DosError write_file(std::string_view path, std::string_view bytes, FileMode file_mode);

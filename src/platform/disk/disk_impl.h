@@ -6,6 +6,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -72,6 +73,7 @@ struct Disk::Impl {
   uint64_t temp_serial = 0;
   std::string write_protected;  // drive letters that refuse every write
   std::string confined;         // drive letters whose links stay inside their folder
+  std::set<std::string> swept;  // host folders cleared of dead writers' temporary files
   mutable FolderCache listings;
   std::unique_ptr<AliasStore> aliases;  // over *host
   // Set by keep_hand_offs_in: the session's folder of hand-off files ("":
@@ -126,6 +128,11 @@ struct Disk::Impl {
   DosError check_folder_writable(const std::string& folder) const;
 
   // --- files ---
+  // Removes, once in this disk's life for each folder, the temporary files
+  // of rewrites whose process has ended without finishing them (a crash
+  // between write and rename), when they have not been written to for a
+  // while.
+  void sweep_temporaries(const std::string& folder);
   OpenFile* file(int handle);
   // The lowest free handle, or -1 when all are taken.
   int free_handle() const;

@@ -10,6 +10,8 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <csignal>
+#include <limits>
 #include <cstdlib>
 #include <ctime>
 #include <filesystem>
@@ -405,6 +407,11 @@ std::string HostFs::canonical(const std::string& path) const {
 
 uint64_t HostFs::process_id() const {
   return static_cast<uint64_t>(getpid());
+}
+
+bool HostFs::process_runs(uint64_t pid) const {
+  if (pid == 0 || pid > static_cast<uint64_t>(std::numeric_limits<pid_t>::max())) return false;
+  return ::kill(static_cast<pid_t>(pid), 0) == 0 || errno == EPERM;
 }
 
 uint32_t HostFs::umask_bits() const {

@@ -143,6 +143,9 @@ class HostFs {
   virtual std::string canonical(const std::string& path) const;
   // A number that differs between processes, to name temporary files.
   virtual uint64_t process_id() const;
+  // Whether a process of that number runs on this machine (also one of
+  // another user's).
+  virtual bool process_runs(uint64_t pid) const;
   // The permission bits the process's umask takes from every new file, as
   // it was at the first call (our programs never change it).
   virtual uint32_t umask_bits() const;

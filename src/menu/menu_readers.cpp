@@ -1,6 +1,6 @@
 // The menu program's readers of the menu files, tqm.cfg and colors.inf, over
 // the machine's disk. None of them reports a damaged file: the decoders take
-// any bytes.
+// any bytes. A tqm.cfg that cannot be read at all ends the session.
 #include <string>
 
 #include "formats/bytes.h"
@@ -9,6 +9,7 @@
 #include "formats/menu_file.h"
 #include "menu/menu_program.h"
 #include "platform/disk/disk.h"
+#include "platform/exec/exec.h"
 
 namespace tq::menu {
 
@@ -66,10 +67,17 @@ void MenuProgram::set_special_slot() {
 }
 
 void MenuProgram::read_config() {
-  const auto file = read_first(machine_->disk(), {"tqm.cfg"}, FileMode::binary,
-                               formats::kConfigFileSize);
-  if (!file) end_program();
-  state_.config = formats::decode_config(formats::as_bytes(*file));
+  auto& disk = machine_->disk();
+  const auto file = disk.read_file("tqm.cfg", FileMode::binary, formats::kConfigFileSize);
+  // Without its settings the menu cannot run, now or at the next start:
+  // the session ends, saying why.
+  if (!file) {
+    // What an earlier start left must not run at the next.
+    remove_tqsys_batch();
+    throw platform::SessionFailure{"Cannot read " + disk.full_dos_path("tqm.cfg").value_or("TQM.CFG") +
+                                   " (" + std::string(platform::dos_error_text(file.error)) + ")"};
+  }
+  state_.config = formats::decode_config(formats::as_bytes(file.value));
 }
 
 bool MenuProgram::read_colors() {

@@ -136,7 +136,10 @@ void save_colors(SetupProgram& setup) {
   const platform::DosError e =
       setup.write_file("colors.inf", std::string(bytes.begin(), bytes.end()),
                        platform::FileMode::binary);
-  if (e != platform::DosError::none) setup.error_beep();
+  if (e == platform::DosError::none) return;
+  setup.error_beep();
+  setup.message_box("Cannot write the file COLORS.INF (" + std::string(platform::dos_error_text(e)) +
+                    ")");
 }
 
 void act_on(SetupProgram& setup, const ColorSetting& s) {

@@ -7,7 +7,6 @@
 #include <cctype>
 #include <string>
 
-#include "common/transition.h"
 #include "formats/bytes.h"
 #include "formats/menu_config.h"
 #include "setup/setup_program.h"
@@ -205,11 +204,11 @@ void write_configuration(SetupProgram& setup) {
   const platform::DosError e = setup.write_file(
       "tqm.cfg", std::string(bytes.begin(), bytes.end()), platform::FileMode::binary);
   if (e == platform::DosError::none) return;
-  // The change is not in the file: the user hears so, and setup ends with
-  // the screen as it is.
+  // The change is not in the file: the user is told so, and the screen,
+  // drawn from the file again, shows what the file holds.
   setup.error_beep();
-  setup.disk().set_critical_error_hook(nullptr);
-  throw common::Transition{kProgramEnd};
+  setup.message_box("Cannot write the file TQM.CFG (" + std::string(platform::dos_error_text(e)) +
+                    ")");
 }
 
 int8_t blank_delay_of(std::string_view typed) {

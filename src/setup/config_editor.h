@@ -23,8 +23,8 @@ struct ConfigEditorState {
 void read_configuration(SetupProgram& setup);
 
 // Replaces tqm.cfg with the program's MenuConfig. When it cannot be
-// written setup sounds the file error signal and ends at once (exit code 0),
-// leaving the screen and the old file as they are.
+// written the old file stays, and setup sounds the file error signal and
+// says so with the reason in a message box.
 void write_configuration(SetupProgram& setup);
 
 // The blank delay stored for what was typed: the decimal number at the

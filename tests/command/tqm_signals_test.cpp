@@ -1,6 +1,8 @@
 // tqm in a real terminal (a pseudo-terminal read back through libvterm),
 // ended by a signal to tqm or to the menu it runs: the whole session ends,
 // no program of ours is left running, and the terminal is as tqm found it.
+// And a menu that cannot run ends the session with its reason and a
+// failing exit status.
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -70,6 +72,20 @@ TEST_P(TqmSignals, EndTheWholeSessionAndGiveTheTerminalBack) {
   EXPECT_FALSE(t.screen().alternate_screen());
   EXPECT_EQ(t.screen().mouse_mode(), VTERM_PROP_MOUSE_NONE);
   EXPECT_TRUE(t.screen().cursor_visible());
+}
+
+TEST(TqmFailure, AMenuWithoutItsSettingsEndsTheSessionSayingWhy) {
+  tq::platform::sim::TempFolder folder;
+  // A folder in its place, which the demo leaves as it is.
+  std::filesystem::create_directories(folder.path() + "/C/TQMENU/TQM.CFG");
+  PtyTerminal t(TQM_BINARY, {"--demo", folder.path()}, {});
+  const auto status = t.wait_for_exit();
+  ASSERT_TRUE(status.has_value()) << t.dump();
+  EXPECT_TRUE(WIFEXITED(*status) && WEXITSTATUS(*status) == 1) << *status;
+  EXPECT_NE(t.output().find("TQMENU.EXE: Cannot read C:\\TQMENU\\TQM.CFG (access denied)"),
+            std::string::npos)
+      << t.output();
+  EXPECT_FALSE(t.screen().alternate_screen());
 }
 
 // The menu and setup hold the decoded passwords: a signal that dumps core

@@ -259,9 +259,12 @@ TEST(Setup, MissingSettingsOrPasswordsAfterSetup) {
   no_config.main_menu(kEntries);
   install_setup(no_config, [](platform::Machine& m) { m.disk().remove("tqm.cfg"); });
   no_config.host.keys({"F1", "Enter"});
-  EXPECT_FALSE(no_config.run());
-  EXPECT_EQ(no_config.exit_code(), 0);
-  EXPECT_EQ(no_config.tqsys(), "\r\n") << "the exit's empty batch: the loop ends";
+  try {
+    no_config.run();
+    ADD_FAILURE() << "the session goes on without tqm.cfg";
+  } catch (const platform::SessionFailure& failure) {
+    EXPECT_EQ(failure.reason, "Cannot read C:\\TQMENU\\TQM.CFG (file not found)");
+  }
 
   MenuRig no_passwords;
   no_passwords.main_menu(kEntries);

@@ -2,26 +2,53 @@
 // must never stop the program.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <functional>
+
 #include "menu_rig.h"
 #include "platform/disk/disk.h"
+#include "platform/exec/exec.h"
 
 namespace tq::menu::tests {
 namespace {
 
 const Entries kWordPerfect{{"Word Perfect", "C:\\WP51\\WP.EXE"}};
 
-TEST(StartUp, WithoutTqmCfgTheProgramEndsBeforeDrawingAnything) {
-  MenuRig r;
-  r.write_config = false;
-  r.main_menu(kWordPerfect);
-  r.machine.video.set_cell(40, 12, 'Z', 0x4E);
-  r.put("TQSYS.BAT", crlf(" ECHO OFF     \nC:\ncd\\WP51\nWP.EXE\nC:\ncd\\\ntqm\n"));
-  r.host.press("Enter");
-  EXPECT_FALSE(r.run()) << "the program ended by itself";
-  EXPECT_EQ(r.exit_code(), 0);
-  EXPECT_EQ(r.ch(40, 12), 'Z') << r.dump();
-  EXPECT_EQ(r.attr(40, 12), 0x4E);
-  EXPECT_EQ(r.tqsys(), "\r\n") << "the earlier choice must not run again";
+// The menu cannot run without its settings, and no new start mends that:
+// the session ends with the file and the reason, before anything of the
+// menu is drawn.
+TEST(StartUp, WithoutTqmCfgTheSessionEndsSayingWhyBeforeDrawingAnything) {
+  struct Case {
+    const char* name;
+    std::function<void(MenuRig&)> arrange;
+    const char* reason;
+  };
+  const Case cases[] = {
+      {"missing", [](MenuRig&) {}, "file not found"},
+      {"a folder",
+       [](MenuRig& r) {
+         std::filesystem::create_directories(r.rig.host_folder() + "/TQMENU/TQM.CFG");
+       },
+       "access denied"},
+  };
+  for (const Case& c : cases) {
+    MenuRig r;
+    r.write_config = false;
+    r.main_menu(kWordPerfect);
+    c.arrange(r);
+    r.machine.video.set_cell(40, 12, 'Z', 0x4E);
+    r.put("TQSYS.BAT", crlf(" ECHO OFF     \nC:\ncd\\WP51\nWP.EXE\nC:\ncd\\\ntqm\n"));
+    r.host.press("Enter");
+    try {
+      r.run();
+      ADD_FAILURE() << c.name << ": the menu ran without tqm.cfg";
+    } catch (const platform::SessionFailure& failure) {
+      EXPECT_EQ(failure.reason, "Cannot read C:\\TQMENU\\TQM.CFG (" + std::string(c.reason) + ")");
+    }
+    EXPECT_EQ(r.ch(40, 12), 'Z') << r.dump();
+    EXPECT_EQ(r.attr(40, 12), 0x4E);
+    EXPECT_FALSE(r.file("TQSYS.BAT")) << "the earlier choice must not run again";
+  }
 }
 
 TEST(StartUp, WithoutColorsInfTheMessageWaitsForAKey) {

@@ -366,7 +366,8 @@ struct FailedSave {
   std::function<void(SetupRig&)> arrange;
 };
 
-TEST(ColorEditor, ASaveThatCannotBeWrittenBeepsAndKeepsTheOldFile) {
+// The signal alone is mute with TQ_SOUND=off: the box says it in words.
+TEST(ColorEditor, ASaveThatCannotBeWrittenIsToldAndKeepsTheOldFile) {
   const std::string old = colors_file(formats::kBuiltinColors);
   SetupRig full;
   full.put("COLORS.INF", old);
@@ -377,9 +378,8 @@ TEST(ColorEditor, ASaveThatCannotBeWrittenBeepsAndKeepsTheOldFile) {
   full.host.press("Enter").type("y");
   EXPECT_TRUE(full.run());
   EXPECT_TRUE(sounded_error_beep(full));
+  EXPECT_EQ(full.text(16, 13, 46), "Cannot write the file COLORS.INF (write fault)") << full.dump();
   EXPECT_EQ(full.file("COLORS.INF"), old);
-  // Back on the colour screen, the bar on the save row.
-  EXPECT_EQ(list_bar_row(full), 16) << full.dump();
 
   SetupRig read_only;
   read_only.put("COLORS.INF", old);
@@ -389,7 +389,18 @@ TEST(ColorEditor, ASaveThatCannotBeWrittenBeepsAndKeepsTheOldFile) {
   read_only.host.press("Enter").type("y");
   EXPECT_TRUE(read_only.run());
   EXPECT_TRUE(sounded_error_beep(read_only));
+  EXPECT_EQ(read_only.text(16, 13, 48), "Cannot write the file COLORS.INF (access denied)")
+      << read_only.dump();
   EXPECT_EQ(read_only.file("COLORS.INF"), old);
+
+  // A key, and back on the colour screen, the bar on the save row.
+  SetupRig back;
+  back.put("COLORS.INF", old);
+  FullDisk full_again(back);
+  open_colors(back, "m", 11);
+  back.host.press("Enter").type("y").press("Space");
+  EXPECT_TRUE(back.run());
+  EXPECT_EQ(list_bar_row(back), 16) << back.dump();
 }
 
 TEST(ColorEditor, AReadOnlyFolderAsksTheDosQuestionAndNoEndsSetupWithTheFileWhole) {

@@ -258,15 +258,16 @@ TEST(ConfigEditor, WithoutTqmCfgAllIsZeroAndTheFirstChangeMakesTheFile) {
   EXPECT_EQ(config_in(first), want);
 }
 
-TEST(ConfigEditor, ATqmCfgThatCannotBeWrittenEndsSetupAtOnce) {
+TEST(ConfigEditor, ATqmCfgThatCannotBeWrittenIsToldAndSetupStays) {
   struct Case {
     const char* name;
+    const char* reason;
     std::function<void(SetupRig&)> arrange;
   };
   std::unique_ptr<FullDisk> full;
   const Case cases[] = {
-      {"full disk", [&](SetupRig& r) { full = std::make_unique<FullDisk>(r); }},
-      {"read-only file",
+      {"full disk", "write fault", [&](SetupRig& r) { full = std::make_unique<FullDisk>(r); }},
+      {"read-only file", "access denied",
        [](SetupRig& r) {
          r.write_config = false;
          r.put("TQM.CFG", config_file(r.config));
@@ -279,14 +280,24 @@ TEST(ConfigEditor, ATqmCfgThatCannotBeWrittenEndsSetupAtOnce) {
     r.config.blank_delay = 7;
     c.arrange(r);
     open_config(r, 2);
-    r.host.keys({"Enter", "Enter"});
-    EXPECT_FALSE(r.run()) << c.name;
-    EXPECT_EQ(r.exit_code(), 0) << c.name;
+    r.host.press("Enter");
+    EXPECT_TRUE(r.run()) << c.name << ": setup waits in the message";
+    const std::string told = "Cannot write the file TQM.CFG (" + std::string(c.reason) + ")";
+    EXPECT_EQ(r.text(16, 13, static_cast<int>(told.size())), told) << c.name << "\n" << r.dump();
     EXPECT_EQ(config_in(r).blank_delay, 7) << c.name;
     EXPECT_EQ(config_in(r).double_click, 0) << c.name;
     EXPECT_TRUE(sounded_error_beep(r)) << c.name;
-    // The screen stays as it was.
-    EXPECT_EQ(r.text(15, 12, 23), "Mouse double click (no)") << c.name << "\n" << r.dump();
+    full.reset();
+
+    // A key, and the screen shows what the file holds.
+    SetupRig on;
+    on.config.blank_delay = 7;
+    c.arrange(on);
+    open_config(on, 2);
+    on.host.keys({"Enter", "Space"});
+    EXPECT_TRUE(on.run()) << c.name;
+    EXPECT_EQ(on.text(15, 12, 23), "Mouse double click (no)") << c.name << "\n" << on.dump();
+    EXPECT_EQ(on.text(15, 10, 3), "  7") << c.name;
     full.reset();
   }
 }

@@ -108,6 +108,37 @@ DosResult<uint64_t> Disk::free_bytes(int drive) const {
   return out;
 }
 
+namespace {
+
+struct ErrorText {
+  DosError error;
+  std::string_view text;
+};
+constexpr ErrorText kErrorTexts[] = {
+    {DosError::none, "no error"},
+    {DosError::file_not_found, "file not found"},
+    {DosError::path_not_found, "path not found"},
+    {DosError::too_many_open_files, "too many open files"},
+    {DosError::access_denied, "access denied"},
+    {DosError::invalid_handle, "invalid handle"},
+    {DosError::invalid_drive, "invalid drive"},
+    {DosError::not_same_device, "not the same drive"},
+    {DosError::no_more_files, "no more files"},
+    {DosError::write_protected, "write protected"},
+    {DosError::not_ready, "drive not ready"},
+    {DosError::write_fault, "write fault"},
+    {DosError::read_fault, "read fault"},
+    {DosError::file_exists, "the file exists"},
+};
+
+}  // namespace
+
+std::string_view dos_error_text(DosError e) {
+  for (const ErrorText& t : kErrorTexts)
+    if (t.error == e) return t.text;
+  return "DOS error";
+}
+
 const std::string& Disk::write_protected() const {
   return impl_->write_protected;
 }

@@ -46,6 +46,10 @@ enum class DosError : uint8_t {
   file_exists = 80,
 };
 
+// The error in a few words for a line to the user ("write protected"); at
+// most 22 characters, so that a message box holds it after a file's name.
+std::string_view dos_error_text(DosError e);
+
 // What a critical-error hook tells the disk: try the operation again, or let
 // it fail with its error (DOS's "ignore" and "fail" both end up here).
 enum class CriticalAction { retry, fail };

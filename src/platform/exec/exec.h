@@ -35,6 +35,15 @@ struct ProgramExit {
   int code = 0;
 };
 
+// A program of ours that cannot go on, for a reason that starting it again
+// does not mend (its settings file cannot be read): thrown by the program,
+// caught by the program runtime, which puts `reason` on standard error and
+// ends the whole session with exit code 1, so that tqm's exit status tells
+// the failure too.
+struct SessionFailure {
+  std::string reason;
+};
+
 struct ExecResult {
   bool loaded = false;  // false: "cannot load" (not found, not executable)
   int exit_code = 0;

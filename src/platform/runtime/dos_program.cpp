@@ -161,6 +161,9 @@ int run_dos_session(int argc, char** argv, const SessionOptions& options,
     code = program(session, args);
   } catch (const ProgramExit& e) {
     code = e.code;
+  } catch (const SessionFailure& e) {
+    failure = e.reason;
+    code = kCannotRun;
   } catch (const InputEnded&) {
     // Nothing can come any more: the session ends rather than run on.
     failure = "standard input has ended";

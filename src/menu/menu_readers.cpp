@@ -74,8 +74,9 @@ void MenuProgram::read_config() {
   if (!file) {
     // What an earlier start left must not run at the next.
     remove_tqsys_batch();
-    throw platform::SessionFailure{"Cannot read " + disk.full_dos_path("tqm.cfg").value_or("TQM.CFG") +
-                                   " (" + std::string(platform::dos_error_text(file.error)) + ")"};
+    throw platform::SessionFailure{"Cannot read " +
+                                   disk.full_dos_path("tqm.cfg").value_or("TQM.CFG") + " (" +
+                                   std::string(platform::dos_error_text(file.error)) + ")"};
   }
   state_.config = formats::decode_config(formats::as_bytes(file.value));
 }

@@ -138,8 +138,8 @@ void save_colors(SetupProgram& setup) {
                        platform::FileMode::binary);
   if (e == platform::DosError::none) return;
   setup.error_beep();
-  setup.message_box("Cannot write the file COLORS.INF (" + std::string(platform::dos_error_text(e)) +
-                    ")");
+  setup.message_box("Cannot write the file COLORS.INF (" +
+                    std::string(platform::dos_error_text(e)) + ")");
 }
 
 void act_on(SetupProgram& setup, const ColorSetting& s) {

@@ -65,8 +65,8 @@ int main(int argc, char** argv) {
                << "version=" << env("TQ_DOS_VERSION") << "\n"
                << "screen_1_1=" << static_cast<char>(machine.video.char_at(1, 1)) << "\n"
                << "sigint=" << (now.sa_handler == SIG_DFL ? "default" : "other") << "\n"
-               << "drives=" << tq::platform::drive_map_text(machine.disk().drives(),
-                                                                 machine.disk().confined())
+               << "drives="
+               << tq::platform::drive_map_text(machine.disk().drives(), machine.disk().confined())
                << "\n";
         if (const char* path = std::getenv("PROBE_WRITE"))
           report << "write_error="

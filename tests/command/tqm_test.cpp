@@ -472,8 +472,9 @@ TEST_F(TqmTest, AConfinedDriveKeepsItsProgramsInsideItsFolder) {
 TEST_F(TqmTest, EchoesTheSettingsControlBytesEscaped) {
   const auto run = tqm({"--drives"}, c(), {"TQ_DRIVES=C=" + c().string() + ";\x1b[31mX\n=/y"});
   EXPECT_EQ(run.code, 1);
-  EXPECT_EQ(run.err, "tqm: TQ_DRIVES: \\x1b[31mX\\x0a=/y: a drive is one letter, A to Z, before "
-                     "the = (or before !=)\n");
+  EXPECT_EQ(run.err,
+            "tqm: TQ_DRIVES: \\x1b[31mX\\x0a=/y: a drive is one letter, A to Z, before "
+            "the = (or before !=)\n");
   EXPECT_EQ(run.out, "# The drive map from TQ_DRIVES\nC=" + c().string() + "\n");
 }
 

@@ -37,8 +37,8 @@ TEST(DriveMap, TheShownFormReadsBackAsTheMapInUse) {
   fs::create_directories(c);
   fs::create_directories(d);
   HostFs host;
-  const auto setting = read_drive_setting(" c!= " + c + " / \t;D=" + d + "//", DriveSyntax::environment,
-                                          "TQ_DRIVES", host);
+  const auto setting = read_drive_setting(" c!= " + c + " / \t;D=" + d + "//",
+                                          DriveSyntax::environment, "TQ_DRIVES", host);
   EXPECT_TRUE(setting.problems.empty());
   EXPECT_EQ(setting.drives, (DriveMap{{'C', c}, {'D', d}}));
   EXPECT_EQ(setting.confined, "C");
@@ -130,9 +130,11 @@ TEST(DriveSetting, EachMistakeGetsOneLineNamingTheSettingAndTheEntry) {
       {"C=/a#b", "a folder with # in its name cannot be kept in the drive map file", {}},
       {"C/tmp", "not of the form C=/folder", {}},
       {"C=" + file, file + " is a file, not a folder; the drive is left out", {}},
-      {"C=" + missing, "there is no folder " + missing + "; the drive is not ready until there is",
+      {"C=" + missing,
+       "there is no folder " + missing + "; the drive is not ready until there is",
        {{'C', missing}}},
-      {"C=" + locked, "the folder " + locked + " cannot be read (permission denied)",
+      {"C=" + locked,
+       "the folder " + locked + " cannot be read (permission denied)",
        {{'C', locked}}},
   };
   for (const auto& k : cases) {
@@ -212,9 +214,9 @@ TEST(DriveSetting, TqDrivesComesBeforeTheFileAndTheFileBeforeTheDefault) {
   fs::create_directories(config + "/tqmenu/drives");
   setting = find_drive_setting(env);
   EXPECT_TRUE(setting.from_default);
-  EXPECT_EQ(setting.problems, std::vector<std::string>{config +
-                                                       "/tqmenu/drives: cannot be read (it is a "
-                                                       "folder); drive C: is the default folder"});
+  EXPECT_EQ(setting.problems,
+            std::vector<std::string>{config + "/tqmenu/drives: cannot be read (it is a "
+                                              "folder); drive C: is the default folder"});
 
   // Nor can a link that leads round in a circle, or a file larger than any
   // drive map; a link to nowhere is as no file.
@@ -226,10 +228,10 @@ TEST(DriveSetting, TqDrivesComesBeforeTheFileAndTheFileBeforeTheDefault) {
                                      "links); drive C: is the default folder"});
   fs::remove(config + "/tqmenu/drives");
   put_file(config + "/tqmenu/drives", "C=" + c + "\n" + std::string(70000, '#') + "\n");
-  EXPECT_EQ(find_drive_setting(env).problems,
-            std::vector<std::string>{config +
-                                     "/tqmenu/drives: cannot be read (the file is too large); "
-                                     "drive C: is the default folder"});
+  EXPECT_EQ(
+      find_drive_setting(env).problems,
+      std::vector<std::string>{config + "/tqmenu/drives: cannot be read (the file is too large); "
+                                        "drive C: is the default folder"});
   fs::remove(config + "/tqmenu/drives");
   fs::create_symlink("nowhere", config + "/tqmenu/drives");
   EXPECT_TRUE(find_drive_setting(env).problems.empty());

@@ -3,7 +3,6 @@
 // written in place reports a close that loses its last bytes. And files that
 // are not files, and readers that take no more than they can use.
 #include <gtest/gtest.h>
-
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -159,8 +158,12 @@ TEST_F(DiskTest, TheNextWriterSweepsTheTemporaryFilesOfEndedWriters) {
   EXPECT_EQ(disk->read_file("TQMENU\\KEEP.TXT", FileMode::binary).value, "half");
   EXPECT_EQ(host_listing(c_ / "TQMENU"), laid) << "a reader sweeps nothing";
   EXPECT_EQ(disk->write_file("TQMENU\\TQM.DAT", "menu", FileMode::text), DosError::none);
-  std::set<std::string> left = {".tqtmp.", ".tqtmp." + gone + ".2", ".tqtmp." + gone + ".x",
-                                 ".tqtmp." + running + ".0", "KEEP.TXT", "TQM.DAT"};
+  std::set<std::string> left = {".tqtmp.",
+                                ".tqtmp." + gone + ".2",
+                                ".tqtmp." + gone + ".x",
+                                ".tqtmp." + running + ".0",
+                                "KEEP.TXT",
+                                "TQM.DAT"};
   std::string expected;
   for (const auto& name : left) expected += name + "\n";
   EXPECT_EQ(host_listing(c_ / "TQMENU"), expected);

@@ -59,7 +59,8 @@ const Step kThroughLinksOut[] = {
        FindState state;
        return d.find_first("C:\\OUT\\*.*", 0, state);
      }},
-    {"a folder beside the drive's", [](Disk& d) { return d.write_file("C:\\NEXT\\X", "x", FileMode::binary); }},
+    {"a folder beside the drive's",
+     [](Disk& d) { return d.write_file("C:\\NEXT\\X", "x", FileMode::binary); }},
 };
 
 TEST_F(LinksTest, AConfinedDriveRefusesEveryWayThroughALinkThatLeadsOutside) {
@@ -89,6 +90,18 @@ TEST_F(LinksTest, ADriveFollowsItsLinksUnlessConfinedAndLinksInsideAlwaysWork) {
   EXPECT_EQ(confined->change_directory("C:\\IN"), DosError::none);
   EXPECT_EQ(file_bytes(c_ / "WORK" / "NEW.TXT"), "new");
   EXPECT_EQ(confined->confined(), "C");
+}
+
+// The session's hand-off files live in a folder of their own, outside every
+// drive: a confined drive still reaches them.
+TEST_F(LinksTest, AConfinedDriveStillReachesTheSessionsHandOffFiles) {
+  const fs::path session = temp_.path() / "session";
+  fs::create_directory(session);
+  auto confined = disk(true);
+  confined->keep_hand_offs_in(session.string());
+  EXPECT_EQ(confined->write_file("C:\\TQSYS.BAT", "@ECHO OFF\n", FileMode::text), DosError::none);
+  EXPECT_EQ(confined->read_file("C:\\TQSYS.BAT", FileMode::text).value, "@ECHO OFF\n");
+  EXPECT_EQ(file_bytes(session / "TQSYS.BAT"), "@ECHO OFF\r\n");
 }
 
 // A drive whose own folder is reached through a link is inside itself.

@@ -64,7 +64,8 @@ KeptAliases decode_alias_table(std::string_view bytes, const std::string& host_f
   if (!next(folder) || folder != host_folder) return table;
   // Written in order, so each entry goes at the end.
   while (next(host_name) && next(alias))
-    if (is_host_name(host_name) && is_alias(alias)) table.emplace_hint(table.end(), host_name, alias);
+    if (is_host_name(host_name) && is_alias(alias))
+      table.emplace_hint(table.end(), host_name, alias);
   return table;
 }
 

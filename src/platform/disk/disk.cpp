@@ -279,9 +279,8 @@ DosResult<std::string> Disk::read_file(std::string_view path, FileMode file_mode
   return out;
 }
 
-DosResult<std::string> Disk::read_lines(std::string_view path, FileMode file_mode,
-                                        size_t max_lines, size_t max_line_bytes,
-                                        size_t max_bytes) {
+DosResult<std::string> Disk::read_lines(std::string_view path, FileMode file_mode, size_t max_lines,
+                                        size_t max_line_bytes, size_t max_bytes) {
   DosResult<std::string> out;
   const auto handle = open(path, OpenMode::read, file_mode);
   if (!handle) {

@@ -97,7 +97,8 @@ uint64_t writer_of(std::string_view name) {
     return !text.empty() && text.size() <= 19 &&
            std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
   };
-  if (dot == std::string_view::npos || !digits(name.substr(0, dot)) || !digits(name.substr(dot + 1)))
+  if (dot == std::string_view::npos || !digits(name.substr(0, dot)) ||
+      !digits(name.substr(dot + 1)))
     return 0;
   return std::stoull(std::string(name.substr(0, dot)));
 }

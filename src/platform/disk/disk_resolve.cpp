@@ -160,9 +160,9 @@ DosError Disk::Impl::stays_inside(int drive_number, const Location& at) const {
   // the entry itself, or for a name yet to be made (or a mask) its folder.
   const std::string root = host->canonical(drives.at(letter));
   const std::string place = host->canonical(at.entry || at.is_root() ? at.host_path() : at.folder);
-  const bool inside = place == root || root == "/" ||
-                      (place.size() > root.size() && place.starts_with(root) &&
-                       place[root.size()] == '/');
+  const bool inside =
+      place == root || root == "/" ||
+      (place.size() > root.size() && place.starts_with(root) && place[root.size()] == '/');
   return inside ? DosError::none : DosError::access_denied;
 }
 

@@ -52,7 +52,7 @@ std::vector<Entry> entries_of(std::string_view text, DriveSyntax syntax) {
 
 // The parts of an entry of the form "C=/folder" or "C!=/folder".
 struct EntryParts {
-  char letter = 0;    // upper case
+  char letter = 0;  // upper case
   bool confined = false;
   std::string folder;  // as it is used: see folder_of
 };
@@ -64,7 +64,8 @@ struct EntryParts {
 std::string folder_of(std::string_view text) {
   constexpr std::string_view kBlanks = " \t\r\n";
   text = trimmed(text);
-  while (text.size() > 1 && (text.back() == '/' || kBlanks.find(text.back()) != std::string_view::npos))
+  while (text.size() > 1 &&
+         (text.back() == '/' || kBlanks.find(text.back()) != std::string_view::npos))
     text.remove_suffix(1);
   return std::string(text);
 }
@@ -85,7 +86,8 @@ const char* form_problem(std::string_view entry, EntryParts& parts) {
   if (eq != 1 && !confined) return "a drive is one letter, A to Z, before the = (or before !=)";
   char letter = entry[0];
   if (letter >= 'a' && letter <= 'z') letter = static_cast<char>(letter - 'a' + 'A');
-  if (letter < 'A' || letter > 'Z') return "a drive is one letter, A to Z, before the = (or before !=)";
+  if (letter < 'A' || letter > 'Z')
+    return "a drive is one letter, A to Z, before the = (or before !=)";
   std::string folder = folder_of(entry.substr(eq + 1));
   if (folder.empty()) return "no folder after the =";
   if (folder.front() != '/') return "the folder must be an absolute path, starting with /";
@@ -180,9 +182,9 @@ DriveSetting read_drive_setting(std::string_view text, DriveSyntax syntax,
       setting.problems.push_back(problem_line(name, e, wrong));
     if (!usable) continue;
     if (setting.drives.contains(parts.letter))
-      setting.problems.push_back(problem_line(name, e,
-                                              std::string("drive ") + parts.letter +
-                                                  ": is given twice; this later folder is used"));
+      setting.problems.push_back(problem_line(
+          name, e,
+          std::string("drive ") + parts.letter + ": is given twice; this later folder is used"));
     setting.drives[parts.letter] = parts.folder;
     std::erase(setting.confined, parts.letter);
     if (parts.confined) setting.confined += parts.letter;
@@ -227,7 +229,10 @@ std::string shown_text(std::string_view text) {
     // A UTF-8 character passes whole, unless it is a C1 control (U+0080 to
     // U+009F, which a terminal may take as a command); any other byte of 80h
     // and over is escaped.
-    const size_t length = byte >= 0xF0 && byte <= 0xF4 ? 4 : byte >= 0xE0 ? 3 : byte >= 0xC2 ? 2 : 0;
+    const size_t length = byte >= 0xF0 && byte <= 0xF4 ? 4
+                          : byte >= 0xE0               ? 3
+                          : byte >= 0xC2               ? 2
+                                                       : 0;
     bool whole = length > 0 && byte < 0xF5 && i + length <= text.size();
     for (size_t k = 1; whole && k < length; ++k)
       whole = (static_cast<unsigned char>(text[i + k]) & 0xC0) == 0x80;

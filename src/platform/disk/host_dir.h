@@ -112,8 +112,7 @@ class HostFs {
   // The whole of a small file, through open, read and close (so that a
   // failing host fails it too); nothing when any of them fails, or when the
   // file holds more than `max_bytes` (too_large).
-  HostError read_whole(const std::string& path, std::string& bytes,
-                       size_t max_bytes = SIZE_MAX);
+  HostError read_whole(const std::string& path, std::string& bytes, size_t max_bytes = SIZE_MAX);
   // Opens (making it when missing) the file at `path` and waits until this
   // process alone holds its lock; closing `fd` lets it go. Between processes
   // of ours, the lock keeps a read-change-write of a shared file whole.

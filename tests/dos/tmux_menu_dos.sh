@@ -2,8 +2,9 @@
 # DOS programs started from the menu in a real terminal (tmux at 80x25): a
 # program that only writes lines writes them on the console between the
 # menu's screens, and one that draws on the screen itself shows its video
-# memory, reads a key and comes back to the menu. Every step waits for
-# what the screen shows.
+# memory, reads a key (Ctrl-C is one) and comes back to the menu; a SIGTERM
+# while it runs ends the session with the terminal in its normal modes.
+# Every step waits for what the screen shows.
 #
 #   tmux_menu_dos.sh <tqm> <dist folder> <DOS test programs folder>
 set -u
@@ -27,7 +28,9 @@ wait_for "Drawing"
 tm send-keys -t "$SESSION" Enter
 wait_for "A DOS program drawing"
 shows "TQ MENU Version 2.50" && fail "the program's own text mode clears the menu"
-tm send-keys -t "$SESSION" q
+# Ctrl-C is the program's key: it ends it as any key does, and the menu
+# comes back (a break would have ended the whole session).
+tm send-keys -t "$SESSION" C-c
 wait_for "TQ MENU Version 2.50"
 wait_for "A DOS program drawing" absent
 
@@ -39,4 +42,30 @@ wait_for "TQ MENU Version 2.50"
 
 tm send-keys -t "$SESSION" F10
 wait_for "TQM-ENDED 0"
+
+# A SIGTERM from outside while a DOS program has the screen ends the
+# session and gives the terminal back in its normal modes.
+restart_session -x 80 -y 25 \
+  "env TQ_DRIVES='C=$C' TQ_SOUND=off TERM=xterm-256color '$TQM'; echo TQM-ENDED \$?; stty -a; sleep 60"
+wait_for "Drawing"
+tm send-keys -t "$SESSION" Enter
+wait_for "A DOS program drawing"
+# The engine's process among the session's own.
+descendant() {
+  local pid
+  for pid in $(pgrep -P "$1"); do
+    [ "$(cat "/proc/$pid/comm" 2>/dev/null)" = "$2" ] && echo "$pid" && return
+    descendant "$pid" "$2"
+  done
+}
+ENGINE=$(descendant "$(tm display-message -p -t "$SESSION" '#{pane_pid}')" tqdos)
+[ -n "$ENGINE" ] || fail "no tqdos under the session"
+kill -TERM "$ENGINE"
+wait_for "TQM-ENDED 143"
+[ "$(tm display-message -p -t "$SESSION" '#{alternate_on}')" = 0 ] || fail "left on the alternate screen"
+[ "$(tm display-message -p -t "$SESSION" '#{cursor_flag}')" = 1 ] || fail "the cursor left hidden"
+stty_modes=$(screen | tr -s ' \n' ' ')
+for mode in icanon echo isig; do
+  grep -q -- " $mode " <<<" $stty_modes " || fail "the terminal left without $mode"
+done
 echo "PASS"

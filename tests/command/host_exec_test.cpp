@@ -11,6 +11,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <map>
 #include <optional>
 #include <sstream>
@@ -296,6 +297,28 @@ TEST(WaitForChild, AStoppedChildStopsTheLoaderAndGoesOnWhenItIsContinued) {
   }
   ASSERT_EQ(done, loader) << "the continued loader never ended: its child stayed stopped";
   EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 7);
+// Redirections and pipes reach host programs as their standard input and
+// output; a program ended by a signal says which.
+TEST_F(HostExecTest, HostProgramsGetTheLinesRedirectionsAndPipes) {
+  struct Quiet final : command::ConsoleMirror {
+    void write(std::string_view t) override { text += t; }
+    std::string text;
+  } out;
+  command::CommandInterpreter shell(machine, &out);
+  put("IN.TXT", "from a file\n", fs::perms::owner_read | fs::perms::owner_write);
+  const auto read = [&](const char* name) {
+    std::ifstream in(c_folder() / name, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+  };
+  shell.run_line("sh -c \"echo out; cat\" < IN.TXT > OUT.TXT");
+  shell.run_line("ECHO Piped | sh -c \"tr a-z A-Z\" | sh -c \"cat; echo end\" >> OUT.TXT");
+  EXPECT_EQ(read("OUT.TXT"), "out\nfrom a file\nPIPED \r\nend\n");
+  shell.run_line("sh -c \"echo lost\" > NUL");
+  EXPECT_EQ(out.text, "");
+  const auto ended = shell.run_line("sh -c \"kill -TERM $$\"");
+  EXPECT_TRUE(ended.loaded);
+  EXPECT_EQ(ended.signal, SIGTERM);
+  EXPECT_EQ(exec.standard_files().output.kind, StandardStream::Kind::console);
 }
 
 }  // namespace

@@ -6,54 +6,10 @@
 #include <string>
 #include <vector>
 
-#include "platform/command/command_interpreter.h"
-#include "platform/sim/sim_disk_rig.h"
+#include "interpreter_rig.h"
 
 namespace tq::platform::command {
 namespace {
-
-using sim::SimDiskRig;
-using Args = std::vector<std::string>;
-
-// A DOS text file from lines: each ends with CR LF.
-std::string dos_lines(std::initializer_list<std::string_view> lines) {
-  std::string out;
-  for (auto l : lines) out += std::string(l) + "\r\n";
-  return out;
-}
-
-// The interpreter's output as text, and how often it cleared the screen.
-struct TextMirror final : ConsoleMirror {
-  explicit TextMirror(std::string& into) : text(&into) {}
-  void write(std::string_view t) override { *text += t; }
-  void clear() override { ++clears; }
-  std::string* text;
-  int clears = 0;
-};
-
-class InterpreterTest : public ::testing::Test {
- protected:
-  explicit InterpreterTest(std::string_view drives = "C") : rig(drives) {}
-
-  // A fake program that notes its arguments and the current directory.
-  void add_recorder(const std::string& path) {
-    rig.exec.add_program(path, [this](Machine& m, const Args& args) {
-      seen_cwd.push_back(m.disk().current_path());
-      return static_cast<int>(args.size()) - 1;  // the arguments after argument zero
-    });
-  }
-  void put(std::string_view relative, std::string_view bytes, char drive = 'C') {
-    rig.put_file(relative, bytes, drive);
-  }
-  ExecResult run(std::string_view line) { return shell.run_line(line); }
-  Args args_of(size_t start) const { return rig.exec.starts().at(start).args; }
-
-  SimDiskRig rig;
-  std::string out;
-  TextMirror mirror{out};
-  CommandInterpreter shell{rig.machine, &mirror};
-  std::vector<std::string> seen_cwd;
-};
 
 // The loop of the menu system: TQM.BAT runs the menu, then passes control to
 // the tqsys.bat that the menu wrote; that one runs the program and TQM.BAT
@@ -225,12 +181,12 @@ TEST_F(DrivesTest, CommandSlashCRunsOneLineInANestedInterpreter) {
 // What the menu program does for a direct run and for a batch file: run the
 // interpreter and the batch file through the loader.
 TEST_F(DrivesTest, TheLoaderRunsBatchFilesAndTheInterpreter) {
-  put("X.BAT", dos_lines({"@ECHO %1>%2"}));
+  put("X.BAT", dos_lines({"@ECHO %1=%2"}));
   rig.exec.run("C:\\COMMAND.COM", {"/c", "D:"});
   EXPECT_EQ(rig.disk.current_path(), "D:\\");
   const auto result = rig.exec.run("C:\\X.BAT", {"a b", "c"});
   EXPECT_TRUE(result.loaded);
-  EXPECT_EQ(sim::row_text(rig.machine.video, 1).substr(0, 9), "\"a b\">c  ") << rig.dump(1, 2);
+  EXPECT_EQ(sim::row_text(rig.machine.video, 1).substr(0, 9), "\"a b\"=c  ") << rig.dump(1, 2);
   EXPECT_FALSE(rig.exec.run("C:\\NONE.BAT", {}).loaded);
   EXPECT_FALSE(rig.exec.run("C:\\NONE.EXE", {}).loaded);
 }

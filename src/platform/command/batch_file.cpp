@@ -1,7 +1,9 @@
 #include "platform/command/batch_file.h"
 
+#include <algorithm>
 #include <array>
 
+#include "platform/command/command_line.h"
 #include "platform/disk/disk.h"
 
 namespace tq::platform::command {
@@ -53,6 +55,34 @@ BatchRead read_batch_line(Disk& disk, const std::string& dos_path, int64_t posit
   result.status = BatchRead::Status::line;
   result.next_position = at;
   return result;
+}
+
+namespace {
+
+// A label as it compares: up to the first blank, its first 8 characters,
+// in upper case.
+std::string label_key(std::string_view text) {
+  text = trim_front(text);
+  if (!text.empty() && text.front() == ':') text.remove_prefix(1);
+  size_t end = 0;
+  while (end < text.size() && !is_blank(text[end])) ++end;
+  return upper(text.substr(0, std::min(end, kLabelLength)));
+}
+
+}  // namespace
+
+std::optional<int64_t> find_label(Disk& disk, const std::string& dos_path, std::string_view label) {
+  const std::string wanted = label_key(label);
+  if (wanted.empty()) return std::nullopt;
+  int64_t position = 0;
+  for (;;) {
+    const auto read = read_batch_line(disk, dos_path, position);
+    if (read.status != BatchRead::Status::line) return std::nullopt;
+    const auto text = trim_front(read.text);
+    if (!text.empty() && text.front() == ':' && label_key(text) == wanted)
+      return read.next_position;
+    position = read.next_position;
+  }
 }
 
 }  // namespace tq::platform::command

@@ -5,7 +5,9 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
+#include <string_view>
 
 namespace tq::platform {
 class Disk;
@@ -25,5 +27,13 @@ struct BatchRead {
 // The line that starts at byte `position` of the batch file. A 1Ah byte ends
 // the file, as in every DOS text file.
 BatchRead read_batch_line(Disk& disk, const std::string& dos_path, int64_t position);
+
+// Labels compare by their first 8 characters, in any case, as on DOS.
+inline constexpr size_t kLabelLength = 8;
+
+// Where the line after the label line ":label" starts, searched from the
+// top of the batch file; nothing when no line has that label. A colon
+// before `label` is not part of it.
+std::optional<int64_t> find_label(Disk& disk, const std::string& dos_path, std::string_view label);
 
 }  // namespace tq::platform::command

@@ -1,33 +1,14 @@
 #include "platform/command/command_interpreter.h"
 
-#include "platform/command/batch_file.h"
 #include "platform/command/command_line.h"
 #include "platform/command/console_input.h"
-#include "platform/command/internal_commands.h"
-#include "platform/command/program_search.h"
+#include "platform/command/standard_streams.h"
 #include "platform/disk/disk.h"
 #include "platform/machine.h"
 
 namespace tq::platform::command {
 
 namespace {
-
-std::string_view trim_front(std::string_view s) {
-  while (!s.empty() && is_blank(s.front())) s.remove_prefix(1);
-  return s;
-}
-
-std::string_view trim(std::string_view s) {
-  s = trim_front(s);
-  while (!s.empty() && is_blank(s.back())) s.remove_suffix(1);
-  return s;
-}
-
-// "C:" alone on a line: a drive change.
-bool is_drive_change(std::string_view line) {
-  return line.size() == 2 && line[1] == ':' &&
-         ((line[0] >= 'A' && line[0] <= 'Z') || (line[0] >= 'a' && line[0] <= 'z'));
-}
 
 // Batch parameters from an argument list: a word with a blank keeps its
 // quotes, as it would have had on a command line.
@@ -36,6 +17,8 @@ std::vector<std::string> params_of(const std::string& zero, const std::vector<st
   for (const auto& a : args) params.push_back(join_arguments({a}));
   return params;
 }
+
+constexpr int kEnter = 13;
 
 }  // namespace
 
@@ -46,9 +29,59 @@ CommandInterpreter::CommandInterpreter(Machine& machine, ConsoleMirror* mirror,
                                        DosEnvironment environment)
     : machine_(&machine), mirror_(mirror), env_(std::move(environment)) {}
 
-void CommandInterpreter::write(std::string_view text) {
+void CommandInterpreter::write_console(std::string_view text) {
   machine_->console.write_dos_output(text);
   if (mirror_) mirror_->write(text);
+}
+
+void CommandInterpreter::write(std::string_view text) {
+  auto& exec = machine_->exec();
+  const StandardStream& out = exec.standard_files().output;
+  switch (out.kind) {
+    case StandardStream::Kind::console:
+      write_console(text);
+      return;
+    case StandardStream::Kind::null:
+      return;
+    case StandardStream::Kind::file:
+      if (append_text(machine_->disk(), out.dos_path, text) == DosError::none) return;
+      // The rest of the command's output is seen rather than lost.
+      write_console("File creation error\n");
+      auto files = exec.standard_files();
+      files.output = {};
+      exec.set_standard_files(std::move(files));
+      write_console(text);
+      return;
+  }
+}
+
+std::optional<int> CommandInterpreter::next_input_char() {
+  const StandardStream& in = machine_->exec().standard_files().input;
+  if (in.kind == StandardStream::Kind::null) return std::nullopt;
+  if (input_.path != in.dos_path) {
+    input_ = {in.dos_path, machine_->disk().read_file(in.dos_path, FileMode::text).value, 0};
+  }
+  if (input_.at >= input_.text.size()) return std::nullopt;
+  return static_cast<unsigned char>(input_.text[input_.at++]);
+}
+
+int CommandInterpreter::read_key() {
+  if (machine_->exec().standard_files().input.kind == StandardStream::Kind::console)
+    return machine_->keyboard.read_key();
+  const auto c = next_input_char();
+  return !c || *c == '\n' ? kEnter : *c;
+}
+
+std::optional<std::string> CommandInterpreter::read_line() {
+  const Echo echo = [this](std::string_view text) { write(text); };
+  if (machine_->exec().standard_files().input.kind == StandardStream::Kind::console)
+    return read_typed_line(machine_->keyboard, echo);
+  std::string line;
+  auto c = next_input_char();
+  if (!c) return std::nullopt;
+  for (; c && *c != '\n'; c = next_input_char()) line += static_cast<char>(*c);
+  echo(line + "\n");
+  return line;
 }
 
 void CommandInterpreter::clear_screen() {
@@ -66,7 +99,7 @@ ExecResult CommandInterpreter::run_line(std::string_view line) {
   last_ = {true, 0};
   std::string_view text = trim_front(line);
   while (!text.empty() && text.front() == '@') text = trim_front(text.substr(1));
-  if (!text.empty() && text.front() != ':') run_command(text, false);
+  if (!text.empty() && text.front() != ':') run_redirected(text);
   return last_;
 }
 
@@ -95,6 +128,15 @@ void CommandInterpreter::call(std::string_view line) {
   if (!line.empty()) run_command(line, true);
 }
 
+void CommandInterpreter::run_inner(std::string_view command) {
+  command = trim_front(command);
+  if (!command.empty()) run_command(command, false);
+}
+
+void CommandInterpreter::echo_command(std::string_view text) {
+  if (echo_ && !line_quiet_ && in_batch()) write("\n" + prompt() + std::string(text) + "\n");
+}
+
 void CommandInterpreter::run_nested(std::string_view tail) {
   // COMMAND [switches] /C command line: the command line is the raw rest
   // after /C. Without /C: a prompt that takes commands until EXIT.
@@ -103,8 +145,11 @@ void CommandInterpreter::run_nested(std::string_view tail) {
     const bool is_c = rest.size() >= 2 && (rest[1] == 'c' || rest[1] == 'C');
     rest.remove_prefix(is_c ? 2 : 1);
     if (is_c) {
+      // The ERRORLEVEL is the last program's, whichever interpreter ran it.
       CommandInterpreter nested(*machine_, mirror_, env_);
+      nested.errorlevel_ = errorlevel_;
       last_ = nested.run_line(rest);
+      errorlevel_ = nested.errorlevel_;
       return;
     }
     while (!rest.empty() && !is_blank(rest.front()) && rest.front() != '/') rest.remove_prefix(1);
@@ -120,104 +165,6 @@ void CommandInterpreter::run_prompt() {
     shell.write("\n" + shell.prompt());
     if (const auto line = read_typed_line(machine_->keyboard, echo)) last_ = shell.run_line(*line);
   }
-}
-
-void CommandInterpreter::report_not_found() {
-  write("Bad command or file name\n");
-  last_ = {false, 0};
-}
-
-void CommandInterpreter::run_command(std::string_view line, bool as_call) {
-  const auto trimmed = trim(line);
-  if (is_drive_change(trimmed)) {
-    const int drive = upper(trimmed.substr(0, 1))[0] - 'A';
-    if (!machine_->disk().select_drive(drive)) write("Invalid drive specification\n");
-    return;
-  }
-  if (const auto internal = match_internal(line); internal.command) {
-    internal.command->run(*this, internal.tail);
-    return;
-  }
-  const auto word = split_command(line);
-  const auto found = find_program(machine_->disk(), machine_->exec(), word.name,
-                                  env_.get("PATH").value_or(""));
-  if (!found) {
-    report_not_found();
-    return;
-  }
-  switch (found->kind) {
-    case ProgramKind::batch: {
-      std::vector<std::string> params{word.name};
-      for (auto& w : split_words(word.tail)) params.push_back(std::move(w));
-      start_batch(found->path, std::move(params), as_call);
-      return;
-    }
-    case ProgramKind::interpreter:
-      run_nested(word.tail);
-      return;
-    case ProgramKind::program:
-    case ProgramKind::host_program: {
-      const auto args = program_arguments(word.tail);
-      auto& exec = machine_->exec();
-      last_ = found->kind == ProgramKind::program ? exec.run(found->path, args)
-                                                  : exec.run_host_program(found->path, args);
-      if (!last_.loaded) report_not_found();
-      return;
-    }
-  }
-}
-
-void CommandInterpreter::start_batch(const std::string& path, std::vector<std::string> params,
-                                     bool as_call) {
-  Frame frame{path, std::move(params), 0};
-  // A bare batch name inside a batch file takes the place of the running
-  // one: control passes and never comes back, and the stack does not grow
-  // however long a loop of batch files runs.
-  if (!as_call && !frames_.empty())
-    frames_.back() = std::move(frame);
-  else
-    frames_.push_back(std::move(frame));
-  if (!running_frames_) run_frames();
-}
-
-void CommandInterpreter::run_frames() {
-  running_frames_ = true;
-  const Echo echo = [this](std::string_view text) { write(text); };
-  while (!frames_.empty() && !exit_requested_) {
-    // Ctrl-C between two lines asks whether to stop, as on DOS: the only
-    // way out of a loop of batch files that runs no program.
-    if (take_break(machine_->keyboard) && ask_terminate(machine_->keyboard, echo)) break;
-    Frame& frame = frames_.back();
-    const auto read = read_batch_line(machine_->disk(), frame.path, frame.position);
-    if (read.status == BatchRead::Status::missing) {
-      write("Batch file missing\n");
-      frames_.pop_back();
-      continue;
-    }
-    if (read.status == BatchRead::Status::end) {
-      frames_.pop_back();
-      continue;
-    }
-    frame.position = read.next_position;
-    execute_batch_line(read.text);
-  }
-  frames_.clear();
-  running_frames_ = false;
-  // At the prompt again: echo is on, as after every batch file on DOS.
-  echo_ = true;
-}
-
-void CommandInterpreter::execute_batch_line(const std::string& text) {
-  std::string line = substitute_parameters(text, frames_.back().params, &env_);
-  std::string_view rest = trim_front(line);
-  bool quiet = false;
-  while (!rest.empty() && rest.front() == '@') {
-    quiet = true;
-    rest = trim_front(rest.substr(1));
-  }
-  if (rest.empty() || rest.front() == ':') return;  // empty line or label
-  if (echo_ && !quiet) write("\n" + prompt() + std::string(rest) + "\n");
-  run_command(rest, false);
 }
 
 }  // namespace tq::platform::command

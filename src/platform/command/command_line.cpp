@@ -4,6 +4,17 @@
 
 namespace tq::platform::command {
 
+std::string_view trim_front(std::string_view s) {
+  while (!s.empty() && is_blank(s.front())) s.remove_prefix(1);
+  return s;
+}
+
+std::string_view trim(std::string_view s) {
+  s = trim_front(s);
+  while (!s.empty() && is_blank(s.back())) s.remove_suffix(1);
+  return s;
+}
+
 std::string substitute_parameters(std::string_view line, const std::vector<std::string>& params,
                                   const DosEnvironment* env) {
   std::string out;

@@ -18,6 +18,10 @@ inline bool is_blank(char c) {
   return c == ' ' || c == '\t';
 }
 
+// Without the blanks at the front, or at both ends.
+std::string_view trim_front(std::string_view s);
+std::string_view trim(std::string_view s);
+
 class DosEnvironment;
 
 // A batch line with %0..%9 replaced by the batch's parameters (missing ones

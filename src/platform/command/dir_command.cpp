@@ -93,7 +93,7 @@ class Pager {
     if (paging_ && lines_ == kPageLines) {
       finish();
       shell_->write("Press any key to continue . . .");
-      shell_->machine().keyboard.read_key();
+      shell_->read_key();
       pending_ = "\n\n(continuing " + directory_ + ")\n";
       lines_ = 2;
     }

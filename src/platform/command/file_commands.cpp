@@ -4,9 +4,9 @@
 
 #include "platform/command/command_interpreter.h"
 #include "platform/command/command_line.h"
-#include "platform/command/console_input.h"
 #include "platform/command/dos_commands.h"
 #include "platform/disk/disk.h"
+#include "platform/exec/exec.h"
 #include "platform/machine.h"
 
 namespace tq::platform::command {
@@ -204,6 +204,15 @@ void type(CommandInterpreter& shell, std::string_view tail) {
       return say(shell, "File not found - " + name);
     return say(shell, failure_text(in.error, disk.full_dos_path(name).value_or(""), false));
   }
+  // Typed onto its own end (TYPE A >> A): what the file held when TYPE
+  // began, once, rather than its own output again without end.
+  const auto& out = shell.machine().exec().standard_files().output;
+  const auto full = disk.full_dos_path(name);
+  if (out.kind == StandardStream::Kind::file && full && upper(out.dos_path) == upper(*full)) {
+    const auto text = disk.read_file(name, FileMode::text);
+    disk.close(in.value);
+    return shell.write(text.value);
+  }
   std::vector<uint8_t> buffer(kCopyChunk);
   for (;;) {
     const auto got = disk.read(in.value, buffer);
@@ -292,8 +301,7 @@ void del(CommandInterpreter& shell, std::string_view tail) {
   if (!make_file_spec(disk, args.words[0], false, spec)) return say(shell, "Invalid drive specification");
   if (spec.mask == "*.*") {
     shell.write("All files in directory will be deleted!\nAre you sure (Y/N)?");
-    const Echo echo = [&shell](std::string_view t) { shell.write(t); };
-    const auto answer = read_typed_line(shell.machine().keyboard, echo);
+    const auto answer = shell.read_line();
     const std::string said = upper(answer.value_or(""));
     const auto first = said.find_first_not_of(' ');
     if (first == std::string::npos || said[first] != 'Y') return;

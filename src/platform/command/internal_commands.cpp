@@ -3,6 +3,7 @@
 #include <array>
 #include <string>
 
+#include "platform/command/batch_commands.h"
 #include "platform/command/command_interpreter.h"
 #include "platform/command/command_line.h"
 #include "platform/command/dos_commands.h"
@@ -12,12 +13,6 @@
 namespace tq::platform::command {
 
 namespace {
-
-std::string_view trim(std::string_view s) {
-  while (!s.empty() && is_blank(s.front())) s.remove_prefix(1);
-  while (!s.empty() && is_blank(s.back())) s.remove_suffix(1);
-  return s;
-}
 
 void echo(CommandInterpreter& shell, std::string_view tail) {
   if (trim(tail).empty()) {
@@ -45,7 +40,7 @@ void rem(CommandInterpreter&, std::string_view) {}
 
 void pause(CommandInterpreter& shell, std::string_view) {
   shell.write("Press any key to continue . . .");
-  shell.machine().keyboard.read_key();
+  shell.read_key();
   shell.write("\n");
 }
 
@@ -89,11 +84,13 @@ constexpr std::array kCommands = {
     InternalCommand{"CALL", call},   InternalCommand{"CD", cd},       InternalCommand{"CHDIR", cd},
     InternalCommand{"CLS", cls},     InternalCommand{"COPY", copy},   InternalCommand{"DATE", date},
     InternalCommand{"DEL", del},     InternalCommand{"DIR", dir},     InternalCommand{"ECHO", echo},
-    InternalCommand{"ERASE", del},   InternalCommand{"EXIT", exit},   InternalCommand{"MD", md},
+    InternalCommand{"ERASE", del},   InternalCommand{"EXIT", exit},   InternalCommand{"FOR", for_},
+    InternalCommand{"GOTO", goto_},  InternalCommand{"IF", if_},      InternalCommand{"MD", md},
     InternalCommand{"MKDIR", md},    InternalCommand{"PATH", path},   InternalCommand{"PAUSE", pause},
     InternalCommand{"RD", rd},       InternalCommand{"REM", rem},     InternalCommand{"RENAME", ren},
     InternalCommand{"REN", ren},     InternalCommand{"RMDIR", rd},    InternalCommand{"SET", set},
-    InternalCommand{"TIME", time},   InternalCommand{"TYPE", type},   InternalCommand{"VER", ver},
+    InternalCommand{"SHIFT", shift}, InternalCommand{"TIME", time},   InternalCommand{"TYPE", type},
+    InternalCommand{"VER", ver},
 };
 
 bool ends_name(char c) {

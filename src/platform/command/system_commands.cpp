@@ -6,7 +6,6 @@
 
 #include "platform/command/command_interpreter.h"
 #include "platform/command/command_line.h"
-#include "platform/command/console_input.h"
 #include "platform/command/dos_commands.h"
 #include "platform/machine.h"
 
@@ -15,12 +14,6 @@ namespace tq::platform::command {
 namespace {
 
 constexpr std::array<const char*, 7> kWeekdays = {"Sun", "Mon", "Tue", "Wed", "Thu", "Fri", "Sat"};
-
-std::string_view trim(std::string_view s) {
-  while (!s.empty() && is_blank(s.front())) s.remove_prefix(1);
-  while (!s.empty() && is_blank(s.back())) s.remove_suffix(1);
-  return s;
-}
 
 // The numbers of a typed date or time, split at any of `separators`;
 // nothing when anything else is in it or a number is missing.
@@ -80,13 +73,12 @@ std::optional<TimeOfDay> parse_time(std::string_view text) {
 template <typename Accept>
 void ask_until_accepted(CommandInterpreter& shell, const char* question, const char* invalid,
                         std::string_view given, Accept accept) {
-  const Echo echo = [&shell](std::string_view t) { shell.write(t); };
   std::optional<std::string> line;
   if (!given.empty()) line = std::string(given);
   for (;;) {
     if (!line) {
       shell.write(question);
-      line = read_typed_line(shell.machine().keyboard, echo);
+      line = shell.read_line();
       if (!line) return;
     }
     const auto text = trim(*line);

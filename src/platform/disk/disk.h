@@ -147,6 +147,11 @@ DriveMap default_drive_map(const char* xdg_data_home, const char* home);
 // drive_setting.h).
 DriveMap drive_map_from_environment();
 
+// Whether a DOS path, wherever it lies, names one of the files that pass a
+// choice from one program to the next (TQSYS.BAT, TQDOS.INF): the command
+// interpreter tells the menu's hand-off batch by it.
+bool is_hand_off_file(std::string_view dos_path);
+
 class HostFs;
 
 class Disk {

@@ -122,6 +122,12 @@ void Disk::Impl::sweep_temporaries(const std::string& folder) {
   }
 }
 
+bool is_hand_off_file(std::string_view dos_path) {
+  const auto cut = dos_path.find_last_of("\\:");
+  const auto name = cut == std::string_view::npos ? dos_path : dos_path.substr(cut + 1);
+  return is_one_of(kHandOffNames, dos_upper(name));
+}
+
 OpenFile* Disk::Impl::file(int handle) {
   const auto it = files.find(handle);
   return it == files.end() ? nullptr : &it->second;

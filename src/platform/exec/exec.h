@@ -47,6 +47,21 @@ struct SessionFailure {
 struct ExecResult {
   bool loaded = false;  // false: "cannot load" (not found, not executable)
   int exit_code = 0;
+  int signal = 0;  // the host signal that ended the program, 0 when it exited
+};
+
+// Where a program's standard input or output goes: the console, a file on a
+// drive, or the NUL device (nothing to read, writes dropped).
+struct StandardStream {
+  enum class Kind { console, file, null } kind = Kind::console;
+  std::string dos_path;  // Kind::file: the full DOS path of a file that exists
+};
+
+// The command interpreter's redirections and pipes, for the programs it
+// starts: a loader hands them to a program as its standard handles 0 and 1.
+struct StandardFiles {
+  StandardStream input;   // read from its start
+  StandardStream output;  // written at its end
 };
 
 class Exec {
@@ -57,6 +72,11 @@ class Exec {
   // search) with its argument list (not including argument zero), and waits
   // for it. Batch files run in the command interpreter.
   virtual ExecResult run(const std::string& dos_path, const std::vector<std::string>& args) = 0;
+
+  // The standard input and output of the programs run from now on, until
+  // set again; the console by default.
+  void set_standard_files(StandardFiles files) { standard_files_ = std::move(files); }
+  const StandardFiles& standard_files() const { return standard_files_; }
 
   // --- for the command interpreter's program search ---
   // Whether `dos_path` (a full DOS path) names a file that run() can load as
@@ -81,6 +101,9 @@ class Exec {
     (void)args;
     return {};
   }
+
+ private:
+  StandardFiles standard_files_;
 };
 
 }  // namespace tq::platform

@@ -94,6 +94,39 @@ std::string version_text(DosVersion v) {
   return buf.data();
 }
 
+// The host files a child's redirected standard handles open, closed here
+// once it has started (the child holds its own).
+class StandardFds {
+ public:
+  StandardFds(Disk& disk, const StandardFiles& files)
+      : input_(open_stream(disk, files.input, O_RDONLY)),
+        output_(open_stream(disk, files.output, O_WRONLY | O_APPEND)) {}
+  ~StandardFds() {
+    for (int fd : {input_, output_})
+      if (fd >= 0) ::close(fd);
+  }
+  StandardFds(const StandardFds&) = delete;
+  StandardFds& operator=(const StandardFds&) = delete;
+  int input() const { return input_; }
+  int output() const { return output_; }
+  // A redirection that names a file the host cannot open.
+  bool failed() const { return failed_; }
+
+ private:
+  int open_stream(Disk& disk, const StandardStream& stream, int flags) {
+    if (stream.kind == StandardStream::Kind::console) return -1;
+    std::optional<std::string> path = "/dev/null";
+    if (stream.kind == StandardStream::Kind::file) path = disk.host_path(stream.dos_path);
+    const int fd = path ? ::open(path->c_str(), flags | O_CLOEXEC) : -1;
+    if (fd < 0) failed_ = true;
+    return fd;
+  }
+
+  bool failed_ = false;
+  int input_;
+  int output_;
+};
+
 }  // namespace
 
 std::string drive_map_text(const DriveMap& drives, std::string_view confined) {
@@ -283,7 +316,10 @@ ExecResult HostExec::spawn(const std::string& host_path, const std::string& dos_
     request.envp = envp.data();
     request.folder = cwd ? cwd->c_str() : nullptr;
     request.default_signals = kChildDefaultSignals;
-    const pid_t pid = spawn_process(request).pid;
+    const StandardFds standard(*disk_, standard_files());
+    request.input_fd = standard.input();
+    request.output_fd = standard.output();
+    const pid_t pid = standard.failed() ? -1 : spawn_process(request).pid;
     const bool spawned = pid > 0;
     if (spawned && hooks_.child_running) hooks_.child_running(pid);
     sigprocmask(SIG_SETMASK, &before, nullptr);
@@ -293,8 +329,10 @@ ExecResult HostExec::spawn(const std::string& host_path, const std::string& dos_
       result.loaded = true;
       if (status >= 0 && WIFEXITED(status))
         result.exit_code = WEXITSTATUS(status);
-      else if (status >= 0 && WIFSIGNALED(status))
-        result.exit_code = 128 + WTERMSIG(status);
+      else if (status >= 0 && WIFSIGNALED(status)) {
+        result.signal = WTERMSIG(status);
+        result.exit_code = 128 + result.signal;
+      }
     }
   }
   // A program of ours ended by a signal: the session ends with it, here too

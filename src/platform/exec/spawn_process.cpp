@@ -20,6 +20,11 @@ namespace {
     *error = errno;
     ::_exit(127);
   }
+  if ((request.input_fd >= 0 && ::dup2(request.input_fd, 0) < 0) ||
+      (request.output_fd >= 0 && ::dup2(request.output_fd, 1) < 0)) {
+    *error = errno;
+    ::_exit(127);
+  }
   sigset_t none;
   sigemptyset(&none);
   ::sigprocmask(SIG_SETMASK, &none, nullptr);

@@ -19,6 +19,10 @@ struct SpawnRequest {
   char* const* argv = nullptr;  // ends with a null pointer
   char* const* envp = nullptr;  // ends with a null pointer
   const char* folder = nullptr;  // where the program starts; null: here
+  // Open files that become the program's standard input and output; -1
+  // keeps this process's.
+  int input_fd = -1;
+  int output_fd = -1;
   // The signals this process catches or ignores, and so every signal the
   // program must get back at its default; the caller's list must be whole,
   // as a signal caught here and left out would run this process's handler

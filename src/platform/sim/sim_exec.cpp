@@ -28,7 +28,7 @@ ExecResult SimExec::run(const std::string& dos_path, const std::vector<std::stri
   const auto full = machine_->disk().full_dos_path(dos_path);
   // Recorded before the program runs, so a child's own starts come after it.
   const size_t index = starts_.size();
-  starts_.push_back({dos_path, full.value_or(""), args, false});
+  starts_.push_back({dos_path, full.value_or(""), args, false, standard_files()});
   ExecResult result;
   if (full && runs_in_interpreter(*full)) {
     command::CommandInterpreter interpreter(*machine_);

@@ -26,6 +26,7 @@ struct ProgramStart {
   std::string full_path;  // the full DOS path it resolved to ("" when none)
   std::vector<std::string> args;
   bool loaded = false;
+  StandardFiles files;  // its standard input and output as the caller set them
 };
 
 class SimExec : public Exec {

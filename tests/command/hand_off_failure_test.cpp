@@ -1,0 +1,81 @@
+// The menu's hand-off batch on the sim machine: a program it starts that
+// fails is reported, and the batch waits for a key before the menu comes
+// back over it.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "interpreter_rig.h"
+
+namespace tq::platform::command {
+namespace {
+
+class HandOffFailureTest : public InterpreterTest {
+ protected:
+  HandOffFailureTest() {
+    rig.exec.add_program("C:\\RET.EXE", [](Machine&, const Args& args) {
+      return args.size() > 1 ? std::stoi(args[1]) : 0;
+    });
+    rig.exec.add_program("C:\\TQMENU\\TQMENU.EXE", [](Machine&, const Args&) { return 5; });
+    put("TQMENU/.keep", "");
+  }
+  // The hand-off batch as the menu writes it, its program line given; the
+  // loader batch that runs it; a run of the loop until the menu.
+  void hand_off(std::string_view program_line) {
+    put("TQMENU/TQSYS.BAT",
+        dos_lines({" ECHO OFF     ", "C:", "cd\\", program_line, "C:", "cd\\TQMENU", "ECHO back"}));
+  }
+};
+
+TEST_F(HandOffFailureTest, AFailureIsSaidAndWaitsForAKey) {
+  put("TQM.BAT", dos_lines({"@ECHO OFF", "C:", "CD\\TQMENU", "tqmenu.exe", "tqsys.bat"}));
+  struct Case {
+    std::string_view line;
+    std::string_view said;
+  };
+  const std::vector<Case> cases = {
+      {"RET.EXE 3", "RET.EXE ended with status 3\n"},
+      {"C:\\RET 255 x", "C:\\RET ended with status 255\n"},
+      {"NOSUCH.EXE /X", "Bad command or file name\n"},
+      {"call C:\\NONE.BAT", "Bad command or file name\n"},
+  };
+  for (const auto& c : cases) {
+    hand_off(c.line);
+    out.clear();
+    // A key typed ahead does not take the message away; the next one does.
+    rig.machine.keyboard.push(keystroke_of_char('a'));
+    rig.host.press("x");
+    EXPECT_FALSE(rig.run([&] { run("TQM"); })) << c.line;
+    EXPECT_EQ(out, std::string(c.said) + "Press any key to continue . . .\nback\n") << c.line;
+    EXPECT_TRUE(rig.host.script_empty());
+    // Without the key the batch stays waiting.
+    out.clear();
+    EXPECT_TRUE(rig.run([&] { run("TQM"); })) << c.line;
+    EXPECT_EQ(out, std::string(c.said) + "Press any key to continue . . .") << c.line;
+  }
+}
+
+// A status of 0 goes on at once; programs of other batch files (the loader
+// batch's menu, a user's batch file, one the hand-off calls) keep their
+// status to themselves, as batch files test it with IF ERRORLEVEL.
+TEST_F(HandOffFailureTest, OnlyTheHandOffsOwnProgramsAreReported) {
+  put("TQM.BAT", dos_lines({"@ECHO OFF", "C:", "CD\\TQMENU", "tqmenu.exe", "tqsys.bat"}));
+  put("GO.BAT", dos_lines({"@RET 4", "@NOSUCH"}));
+  put("USER.BAT", dos_lines({"@RET 2", "@ECHO user"}));
+  hand_off("RET 0");
+  rig.host.press("x");
+  run("TQM");
+  EXPECT_EQ(out, "back\n");
+  out.clear();
+  hand_off("call C:\\GO.BAT");
+  run("TQM");
+  EXPECT_EQ(out, "Bad command or file name\nback\n");
+  out.clear();
+  run("USER");
+  EXPECT_EQ(out, "user\n");
+  EXPECT_FALSE(rig.host.script_empty()) << "no key was asked for";
+}
+
+}  // namespace
+}  // namespace tq::platform::command

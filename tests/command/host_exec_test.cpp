@@ -297,6 +297,8 @@ TEST(WaitForChild, AStoppedChildStopsTheLoaderAndGoesOnWhenItIsContinued) {
   }
   ASSERT_EQ(done, loader) << "the continued loader never ended: its child stayed stopped";
   EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 7);
+}
+
 // Redirections and pipes reach host programs as their standard input and
 // output; a program ended by a signal says which.
 TEST_F(HostExecTest, HostProgramsGetTheLinesRedirectionsAndPipes) {

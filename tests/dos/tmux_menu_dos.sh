@@ -2,9 +2,10 @@
 # DOS programs started from the menu in a real terminal (tmux at 80x25): a
 # program that only writes lines writes them on the console between the
 # menu's screens, and one that draws on the screen itself shows its video
-# memory, reads a key (Ctrl-C is one) and comes back to the menu; a SIGTERM
-# while it runs ends the session with the terminal in its normal modes.
-# Every step waits for what the screen shows.
+# memory, reads a key (Ctrl-C is one) and comes back to the menu, its
+# exit code (the key, not 0) said first on one line that waits for a key;
+# a SIGTERM while it runs ends the session with the terminal in its normal
+# modes. Every step waits for what the screen shows.
 #
 #   tmux_menu_dos.sh <tqm> <dist folder> <DOS test programs folder>
 set -u
@@ -28,9 +29,13 @@ wait_for "Drawing"
 tm send-keys -t "$SESSION" Enter
 wait_for "A DOS program drawing"
 shows "TQ MENU Version 2.50" && fail "the program's own text mode clears the menu"
-# Ctrl-C is the program's key: it ends it as any key does, and the menu
-# comes back (a break would have ended the whole session).
+# Ctrl-C is the program's key: it ends it as any key does (its code 3 the
+# exit code), and the menu comes back (a break would have ended the whole
+# session).
 tm send-keys -t "$SESSION" C-c
+wait_until "the exit code's line" \
+  stacked "DRAW.COM ended with status 3" "Press any key to continue"
+tm send-keys -t "$SESSION" x
 wait_for "TQ MENU Version 2.50"
 wait_for "A DOS program drawing" absent
 

@@ -36,6 +36,9 @@ constexpr int kNoticeLeft = 10, kNoticeTop = 11, kNoticeRight = 70, kNoticeBotto
 constexpr int kNoticeSlot = 9;
 constexpr uint8_t kNoticeAttr = 0x74;  // red on light grey
 constexpr uint8_t kNoticeFrameAttr = 0x7E;
+// The search's line on the notice's first row, centred, clear of the frame.
+constexpr int kNoticeCentre = 40;
+constexpr size_t kNoticeTextWidth = 57;
 
 // The copy list, in copy order. The weight is the bar steps a file stands
 // for when nothing is copied (installing where setup runs from).
@@ -275,6 +278,11 @@ void show_closing_notice(SetupProgram& setup) {
                     kSingleLine);
   setup.console().set_text_attr(kNoticeAttr);
   InstallState& install = setup.state().install;
+  if (install.searched) {
+    const std::string found =
+        search_summary(setup.state().table, install.found_programs, kNoticeTextWidth);
+    write_at(setup, kNoticeCentre - static_cast<int>(found.size()) / 2, 12, found);
+  }
   if (!install.error) {
     write_at(setup, 18, 13, "Installation complete, type \"TQM\" to run.");
   } else {

@@ -30,6 +30,8 @@ struct InstallState {
   // that the next program found takes.
   char scan_drive = 'C';
   int found_programs = 0;
+  // A search ran in this installation: the closing notice says what it found.
+  bool searched = false;
 
   void reset() { *this = InstallState{}; }
 };

@@ -1,6 +1,7 @@
 // The known-program search: the drive box and the candidate paths.
 #include "setup/known_programs.h"
 
+#include <algorithm>
 #include <string>
 
 #include "platform/keys.h"
@@ -87,6 +88,7 @@ void choose_scan_drive(SetupProgram& setup) {
 }
 
 void search_programs(SetupProgram& setup) {
+  setup.state().install.searched = true;
   for (const KnownProgram& p : kKnownPrograms) try_program_path(setup, p);
   for (const KnownProgram& p : kHostPrograms) try_program_path(setup, p);
 }
@@ -102,6 +104,21 @@ void try_program_path(SetupProgram& setup, const KnownProgram& candidate) {
   slot.set_command(work);
   slot.set_title(candidate.title);
   ++install.found_programs;
+}
+
+std::string search_summary(const formats::MenuTable& table, int found, size_t width) {
+  const int entries = std::min(found, formats::kGridSlots);
+  if (entries <= 0) return "The search found none of the programs it knows.";
+  std::string line = "Found " + std::to_string(entries) + (entries == 1 ? " program: " : " programs: ");
+  static constexpr std::string_view kMore = ", ...";
+  for (int k = 0; k < entries; ++k) {
+    const std::string title = (k ? ", " : "") + table[static_cast<size_t>(k)].title_text();
+    // The last title needs no room for the mark of more.
+    const size_t room = k + 1 == entries ? width : width - kMore.size();
+    if (line.size() + title.size() > room) return line + std::string(kMore.substr(k ? 0 : 2));
+    line += title;
+  }
+  return line;
 }
 
 }  // namespace tq::setup

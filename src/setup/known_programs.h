@@ -4,7 +4,11 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
+#include <string>
 #include <string_view>
+
+#include "formats/menu_entry.h"
 
 namespace tq::setup {
 
@@ -33,5 +37,11 @@ void search_programs(SetupProgram& setup);
 // its path on the scan drive. Once all 25 slots are taken, programs found
 // are left out.
 void try_program_path(SetupProgram& setup, const KnownProgram& candidate);
+
+// The closing notice's line about the searches: how many programs the new
+// menu got and their titles, as many as fit in `width` characters (", ..."
+// when not all do), or that none was found. `found` counts the table's
+// slots from 0; the menu holds at most 24 of them.
+std::string search_summary(const formats::MenuTable& table, int found, size_t width);
 
 }  // namespace tq::setup

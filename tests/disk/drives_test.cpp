@@ -72,9 +72,11 @@ TEST(DriveMap, DefaultsToAFolderUnderTheDataHome) {
   TempFolder temp;
   const std::string xdg = (temp.path() / "xdg").string();
   const std::string home = (temp.path() / "home").string();
-  EXPECT_EQ(default_drive_map(xdg.c_str(), home.c_str()), (DriveMap{{'C', xdg + "/tqmenu/C"}}));
+  // D: is the host's root, where its own programs are.
+  EXPECT_EQ(default_drive_map(xdg.c_str(), home.c_str()),
+            (DriveMap{{'C', xdg + "/tqmenu/C"}, {'D', "/"}}));
   EXPECT_TRUE(fs::is_directory(xdg + "/tqmenu/C"));
-  const DriveMap from_home = {{'C', home + "/.local/share/tqmenu/C"}};
+  const DriveMap from_home = {{'C', home + "/.local/share/tqmenu/C"}, {'D', "/"}};
   EXPECT_EQ(default_drive_map("relative/xdg", home.c_str()), from_home);
   EXPECT_EQ(default_drive_map(nullptr, home.c_str()), from_home);
   EXPECT_TRUE(fs::is_directory(home + "/.local/share/tqmenu/C"));
@@ -193,7 +195,7 @@ TEST(DriveSetting, TqDrivesComesBeforeTheFileAndTheFileBeforeTheDefault) {
   env.tq_drives = "";
   auto setting = find_drive_setting(env);
   EXPECT_TRUE(setting.from_default);
-  EXPECT_EQ(setting.drives, (DriveMap{{'C', home + "/.local/share/tqmenu/C"}}));
+  EXPECT_EQ(setting.drives, (DriveMap{{'C', home + "/.local/share/tqmenu/C"}, {'D', "/"}}));
   EXPECT_TRUE(setting.problems.empty());
 
   // The file under ~/.config, or under XDG_CONFIG_HOME when that is set.

@@ -49,6 +49,7 @@ fi
 
 check "run --drives"
 check "grep -qx 'C=$home/.local/share/tqmenu/C' '$root/out'"
+check "grep -qx 'D=/' '$root/out'"
 
 # Without its distribution it says where it looked.
 mv "$prefix/lib/tqmenu" "$prefix/lib/elsewhere"

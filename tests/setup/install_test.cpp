@@ -71,6 +71,7 @@ TEST(Installation, ANewUserAcceptingTheDefaultOnDriveAGetsCTqmenu) {
   auto& r = ir.r;
   // The closing notice over the background, waiting for its key.
   EXPECT_EQ(r.text(18, 13, static_cast<int>(kComplete.size())), kComplete) << r.dump();
+  EXPECT_EQ(r.text(11, 12, 59), std::string(59, '\0')) << "no search, nothing said of one";
   EXPECT_EQ(r.attr(18, 13), 0x74);
   EXPECT_EQ(r.ch(10, 11), 0xDA);
   EXPECT_EQ(r.attr(10, 11), 0x7E);
@@ -289,6 +290,32 @@ TEST(Installation, TwentyFiveProgramsFoundGiveTwentyFourEntries) {
       expected.emplace_back(std::string(p.title), "D" + std::string(p.path.substr(1)));
     }
   EXPECT_EQ(ir.file("TQMENU/TQM.DAT"), menu_bytes(expected));
+}
+
+TEST(Installation, TheClosingNoticeSaysWhatTheSearchFoundOrThatItFoundNothing) {
+  struct Case {
+    std::vector<std::string> keys;
+    std::string line;
+  };
+  const Case cases[] = {
+      {{"n", "y", "d", "Enter", "n"}, "Found 2 programs: Vim, htop"},
+      // Two drives: what both gave.
+      {{"n", "y", "c", "Enter", "y", "d", "Enter", "n"}, "Found 2 programs: Vim, htop"},
+      {{"n", "y", "c", "Enter", "n"}, "The search found none of the programs it knows."},
+  };
+  for (const Case& c : cases) {
+    InstallRig ir("CD");
+    ir.put("usr/bin/vim", "program", 'D');
+    ir.put("usr/bin/htop", "program", 'D');
+    ir.start();
+    for (const std::string& k : c.keys) ir.r.host.press(k);
+    EXPECT_TRUE(ir.r.run());
+    auto& r = ir.r;
+    const int x = 40 - static_cast<int>(c.line.size()) / 2;
+    EXPECT_EQ(r.text(x, 12, static_cast<int>(c.line.size())), c.line) << r.dump();
+    EXPECT_EQ(r.attr(x, 12), 0x74);
+    EXPECT_EQ(r.text(18, 13, static_cast<int>(kComplete.size())), kComplete);
+  }
 }
 
 TEST(Installation, AMenuEditedBeforeDoesNotReachTheNewTqmDat) {

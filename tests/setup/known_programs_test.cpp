@@ -172,5 +172,34 @@ TEST(KnownPrograms, TheDriveBoxTakesALetterOnlyAndBackspaceOrDeleteBlanksIt) {
   }
 }
 
+TEST(KnownPrograms, TheSummarySaysHowManyAndWhichAsFarAsTheyFit) {
+  formats::MenuTable table{};
+  const char* titles[] = {"Vim", "Nano", "Midnight Cmdr", "htop", "Python 3", "Bash shell"};
+  for (size_t k = 0; k < std::size(titles); ++k) table[k].set_title(titles[k]);
+  struct Case {
+    int found;
+    size_t width;
+    std::string line;
+  };
+  const Case cases[] = {
+      {0, 57, "The search found none of the programs it knows."},
+      {1, 57, "Found 1 program: Vim"},
+      {6, 80, "Found 6 programs: Vim, Nano, Midnight Cmdr, htop, Python 3, Bash shell"},
+      // Cut before the title that would not fit with the mark of more.
+      {6, 57, "Found 6 programs: Vim, Nano, Midnight Cmdr, htop, ..."},
+      {2, 25, "Found 2 programs: ..."},
+      {2, 26, "Found 2 programs: Vim, ..."},
+      {2, 27, "Found 2 programs: Vim, Nano"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.found << " in " << c.width);
+    EXPECT_EQ(search_summary(table, c.found, c.width), c.line);
+    EXPECT_LE(search_summary(table, c.found, c.width).size(), std::max<size_t>(c.width, 47));
+  }
+  // The menu takes 24 of 25 found.
+  for (auto& e : table) e.set_title("X");
+  EXPECT_EQ(search_summary(table, 25, 200).substr(0, 19), "Found 24 programs: ");
+}
+
 }  // namespace
 }  // namespace tq::setup::tests

@@ -138,8 +138,9 @@ std::string parse_confined_drives(std::string_view text);
 inline constexpr char kConfinedMark = '!';
 
 // The map with no setting: C: is <data>/tqmenu/C, <data> being
-// `xdg_data_home` when that is an absolute path, else `home`/.local/share.
-// The folder is made when missing. Empty when neither gives a place.
+// `xdg_data_home` when that is an absolute path, else `home`/.local/share,
+// and D: is the host's root. The folder of C: is made when missing. Empty
+// when neither gives a place for C:.
 DriveMap default_drive_map(const char* xdg_data_home, const char* home);
 
 // The map in force: TQ_DRIVES when it is set and not empty, else the drive

@@ -265,7 +265,9 @@ DriveMap default_drive_map(const char* xdg_data_home, const char* home) {
   }
   const std::string c = join_host_path(data, "tqmenu/C");
   HostFs().make_directories(c);  // a failure shows later as drive C: not ready
-  return {{'C', c}};
+  // D: shows the host's own programs and files, so that setup's search and
+  // its browser find vim or htop on a first installation.
+  return {{'C', c}, {'D', "/"}};
 }
 
 std::string drive_file_path(const char* xdg_config_home, const char* home) {

@@ -4,7 +4,7 @@
 // empty ("C=/home/me/dos/c;D=/"); else the drive map file,
 // $XDG_CONFIG_HOME/tqmenu/drives (~/.config/tqmenu/drives), one "C=/path"
 // a line, "#" starting a comment; else C: in a folder under the user's data
-// directory, made when missing.
+// directory, made when missing, and D: the host's root.
 //
 // "C!=/path" confines drive C: to its folder: a symbolic link in it that
 // leads outside the folder is refused there (see Disk::confine). Without

@@ -1,8 +1,7 @@
 // The menu file reader over any bytes: the table it gives, written and read
-// again, is stable, and the rewrite keeps every slot it writes.
+// again, is stable, and the rewrite keeps every slot.
 #include <cstddef>
 #include <cstdint>
-#include <optional>
 #include <string>
 #include <string_view>
 
@@ -19,23 +18,18 @@ bool holds_line_breaks(const std::string& text) {
   return text.find('\n') != std::string::npos || text.find('\x1a') != std::string::npos;
 }
 
-// Rewrites `read` and checks that reading the rewrite gives the written slots
-// back, in order, and nothing else.
-void check_rewrite(const MenuTable& read, std::optional<int> leave_out) {
-  const std::string file = encode_menu_table(read, leave_out);
+// Rewrites `read` and checks that reading the rewrite gives every slot
+// back, in place, an entry with a command and no title under the title " ".
+void check_rewrite(const MenuTable& read) {
+  const std::string file = encode_menu_table(read);
   const MenuTable again = decode_menu_file(file);
-  TQ_FUZZ_CHECK(encode_menu_table(again, std::nullopt) == file);
-
-  std::size_t next = 0;
-  for (int k = 0; k < tq::formats::kGridSlots; ++k) {
-    if (leave_out == k) ++k;
-    const auto& entry = read[static_cast<std::size_t>(k)];
-    if (entry.title[0] == '\0' || entry.command[0] == '\0') break;
-    TQ_FUZZ_CHECK(again[next].title_text() == entry.title_text());
-    TQ_FUZZ_CHECK(again[next].command_text() == entry.command_text());
-    ++next;
+  TQ_FUZZ_CHECK(encode_menu_table(again) == file);
+  for (std::size_t k = 0; k < read.size(); ++k) {
+    const auto& entry = read[k];
+    const bool untitled = entry.title[0] == '\0' && entry.command[0] != '\0';
+    TQ_FUZZ_CHECK(again[k].title_text() == (untitled ? " " : entry.title_text()));
+    TQ_FUZZ_CHECK(again[k].command_text() == entry.command_text());
   }
-  for (; next < again.size(); ++next) TQ_FUZZ_CHECK(again[next] == tq::formats::MenuEntry{});
 }
 
 }  // namespace
@@ -47,9 +41,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     TQ_FUZZ_CHECK(!holds_line_breaks(entry.title_text()));
     TQ_FUZZ_CHECK(!holds_line_breaks(entry.command_text()));
   }
-  check_rewrite(table, std::nullopt);
-  // The first byte also picks a slot to leave out, 0 to 24 (or none).
-  if (size > 0)
-    check_rewrite(table, data[0] % 26 == 25 ? std::nullopt : std::optional<int>(data[0] % 26));
+  check_rewrite(table);
   return 0;
 }

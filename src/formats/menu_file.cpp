@@ -29,8 +29,8 @@ void append_field(std::string& out, const std::array<char, N>& field) {
   out += "\r\n";
 }
 
-bool entry_complete(const MenuEntry& entry) {
-  return entry.title[0] != '\0' && entry.command[0] != '\0';
+bool holds_nothing(const MenuEntry& entry) {
+  return entry.title[0] == '\0' && entry.command[0] == '\0';
 }
 
 }  // namespace
@@ -51,23 +51,25 @@ MenuTable decode_menu_file(std::span<const uint8_t> bytes) {
       std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
 }
 
-std::string encode_menu_table(const MenuTable& table, std::optional<int> leave_out) {
+int menu_table_length(const MenuTable& table) {
+  const auto last = std::find_if_not(table.rbegin(), table.rend(), holds_nothing);
+  return static_cast<int>(table.rend() - last);
+}
+
+std::string encode_menu_table(const MenuTable& table) {
   std::string out;
-  for (int k = 0; k < kGridSlots; ++k) {
-    // The slot after a left-out one is taken at once, so leaving out 23
-    // reaches the special slot 24.
-    if (leave_out == k) ++k;
-    const MenuEntry& entry = table[static_cast<std::size_t>(k)];
-    if (!entry_complete(entry)) break;
-    append_field(out, entry.title);
-    append_field(out, entry.command);
-  }
+  const int length = menu_table_length(table);
+  for (int k = 0; k < length; ++k) out += encode_menu_entry(table[static_cast<std::size_t>(k)]);
   return out;
 }
 
 std::string encode_menu_entry(const MenuEntry& entry) {
   std::string out;
-  append_field(out, entry.title);
+  if (entry.title[0] == '\0' && entry.command[0] != '\0') {
+    out += " \r\n";
+  } else {
+    append_field(out, entry.title);
+  }
   append_field(out, entry.command);
   return out;
 }

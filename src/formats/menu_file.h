@@ -3,7 +3,6 @@
 #pragma once
 
 #include <cstdint>
-#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -20,18 +19,25 @@ namespace tq::formats {
 MenuTable decode_menu_file(std::string_view bytes);
 MenuTable decode_menu_file(std::span<const uint8_t> bytes);
 
+// The number of entries a table holds: its slots up to the last one with a
+// title or a command (0 to 25). Slots in between that hold neither are
+// entries of the file too (two empty lines), kept where they are.
+int menu_table_length(const MenuTable& table);
+
 // The bytes of a rewritten menu file, CR LF line ends included, to be written
-// as they are (not through text-mode translation). Slots are taken from 0
-// while below 24; `leave_out` is skipped; the first slot with an empty title
-// or command ends the file. So at most 24 entries are written, and slot 24
-// only when 23 is left out. A field that fills its width is written whole.
-// An LF or 1Ah inside a field (a typed Ctrl-J or Ctrl-Z) is written as a
-// space: on reading it would end the line or the file and shift or drop
-// every entry after it.
-std::string encode_menu_table(const MenuTable& table, std::optional<int> leave_out = std::nullopt);
+// as they are (not through text-mode translation): every entry the table
+// holds (menu_table_length), in slot order, so that a rewrite drops none
+// that the file held. An entry with a command and an empty title is written
+// with the title " ", so that the readers of both programs, which end a
+// table at an empty title line on the next rewrite or show no entry there,
+// still see an entry. A field that fills its width is written whole. An LF
+// or 1Ah inside a field (a typed Ctrl-J or Ctrl-Z) is written as a space: on
+// reading it would end the line or the file and shift or drop every entry
+// after it.
+std::string encode_menu_table(const MenuTable& table);
 
 // The two lines of one entry, CR LF ended, fields as encode_menu_table
-// writes them; an empty title or command is an empty line.
+// writes them.
 std::string encode_menu_entry(const MenuEntry& entry);
 
 // A menu file's bytes with one entry added behind its last entry. A last

@@ -1,7 +1,7 @@
 // Adding programs: new entries for the main menu or a submenu, one form
 // after the other until the user leaves.
-#include "formats/menu_file.h"
 #include "setup/entry_form.h"
+#include "setup/menu_change.h"
 #include "setup/menu_edit_steps.h"
 #include "setup/menu_edits.h"
 #include "setup/setup_program.h"
@@ -37,13 +37,15 @@ void run_adding(SetupProgram& s) {
       target.submenu_slot = n;
       s.fill_background();
     }
+    const MenuFile file = to_main ? kMainMenu : submenu_file(*target.submenu_slot);
+    refuse_full_menu(s, file);
     const auto entry = entry_form(s, target);
     if (!entry) {
       add_another_or_leave(s);
       continue;
     }
     s.screen().delay(kAddingPauseMs);
-    append_entry(s, to_main ? kMainMenu : submenu_file(*target.submenu_slot), *entry);
+    append_entry(s, file, *entry);
     s.input().set_text("");
   }
 }

@@ -2,6 +2,7 @@
 // entry form, and the file rewritten with the entry in the same slot, so
 // that submenu files keep their numbers.
 #include "setup/entry_form.h"
+#include "setup/menu_change.h"
 #include "setup/menu_edit_steps.h"
 #include "setup/menu_edits.h"
 #include "setup/setup_program.h"
@@ -38,7 +39,7 @@ void offer_submenu_deletion(SetupProgram& s, int slot, const formats::MenuEntry&
   for (;;) {
     s.screen().cursor_off();
     s.draw_main_entry_box(false);
-    const int slot = s.pick_entry();
+    const int slot = slot_for_picked_cell(s.state().table, s.pick_entry());
     s.state().highlight_style = 0;
     s.fill_background();
     const auto entry = entry_form(s, {.submenu_slot = std::nullopt, .replaced_slot = slot});
@@ -47,11 +48,11 @@ void offer_submenu_deletion(SetupProgram& s, int slot, const formats::MenuEntry&
       continue;
     }
     confirm_replacement(s);
-    formats::MenuEntry& cell = s.state().table[static_cast<size_t>(slot)];
-    offer_submenu_deletion(s, slot, cell, *entry);
+    formats::MenuTable changed = s.state().table;
+    offer_submenu_deletion(s, slot, changed[static_cast<size_t>(slot)], *entry);
     s.fill_background();
-    cell = *entry;
-    s.write_menu_table(kMainMenu);
+    changed[static_cast<size_t>(slot)] = *entry;
+    change_menu(s, kMainMenu, changed);
   }
 }
 
@@ -62,7 +63,7 @@ void offer_submenu_deletion(SetupProgram& s, int slot, const formats::MenuEntry&
     const int n = submenu_of_this_visit(s, "Selected item is NOT a menu", 15, 17);
     const MenuFile file = submenu_file(n);
     s.draw_submenu_entry_box(file);
-    const int slot = s.pick_entry();
+    const int slot = slot_for_picked_cell(s.state().table, s.pick_entry());
     s.fill_background();
     const auto entry = entry_form(
         s, {.submenu_slot = n, .replaced_slot = slot, .submenu_title = edits.submenu_title});
@@ -71,8 +72,9 @@ void offer_submenu_deletion(SetupProgram& s, int slot, const formats::MenuEntry&
       continue;
     }
     confirm_replacement(s);
-    s.state().table[static_cast<size_t>(slot)] = *entry;
-    s.write_menu_table(file);
+    formats::MenuTable changed = s.state().table;
+    changed[static_cast<size_t>(slot)] = *entry;
+    change_menu(s, file, changed);
   }
 }
 

@@ -4,15 +4,12 @@
 
 #include <algorithm>
 
-#include "formats/menu_file.h"
 #include "setup/setup_program.h"
 #include "setup/typed_command.h"
 
 namespace tq::setup {
 
 namespace {
-
-using platform::FileMode;
 
 constexpr int kFormLeft = 10, kFormTop = 7, kFormRight = 70, kFormBottom = 18;
 constexpr uint8_t kFormAttr = 0x1F;   // bright white on blue
@@ -119,25 +116,6 @@ std::optional<formats::MenuEntry> entry_form(SetupProgram& s, const EntryFormTar
   s.console().set_text_attr(kFormAttr);
   write_at(s, 35, 15, "Adding...");
   return entry;
-}
-
-void append_entry(SetupProgram& s, const MenuFile& file, const formats::MenuEntry& entry) {
-  const std::string name = file.name();
-  std::string bytes;
-  if (s.file_exists(name)) {
-    auto old = s.read_file(name, FileMode::binary);
-    // A file that is there but cannot be read is left as it is.
-    if (!old) s.go_to_main_screen();
-    bytes = std::move(old.value);
-  }
-  // The whole file is rewritten beside the old one, so a failure leaves
-  // the old one whole.
-  if (s.write_file(name, formats::append_menu_entry(bytes, entry), FileMode::binary) !=
-      platform::DosError::none) {
-    s.error_beep();
-    s.message_box("Cannot write the file " + (file.is_main() ? std::string("TQM.DAT") : name));
-    s.go_to_main_screen();
-  }
 }
 
 }  // namespace tq::setup

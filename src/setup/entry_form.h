@@ -1,5 +1,4 @@
-// The path-and-title form of adding and editing, and the append of a new
-// entry to a menu file.
+// The path-and-title form of adding and editing.
 #pragma once
 
 #include <array>
@@ -11,7 +10,6 @@
 namespace tq::setup {
 
 class SetupProgram;
-struct MenuFile;
 
 // What the form asks for: a new entry, or the replacement of a slot of the
 // table (whose old command and title fill the fields).
@@ -28,9 +26,5 @@ struct EntryFormTarget {
 // message): the caller asks whether to go on. A submenu command for a
 // submenu, and Escape, F9 or F10 in a field, go to the main screen.
 std::optional<formats::MenuEntry> entry_form(SetupProgram& setup, const EntryFormTarget& target);
-
-// Adds the entry behind the last one of the menu file in the current
-// directory, creating the file when it is missing.
-void append_entry(SetupProgram& setup, const MenuFile& file, const formats::MenuEntry& entry);
 
 }  // namespace tq::setup

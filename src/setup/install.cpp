@@ -74,9 +74,7 @@ constexpr int kJokeRefusedSteps = 2;
 // Whether the installation directory has a file of that name: one that
 // cannot be read is still the user's, and is not replaced.
 bool is_there(SetupProgram& setup, std::string_view name) {
-  const bool there = setup.disk().exists(name);
-  setup.after_disk_call();
-  return there;
+  return setup.exists(name);
 }
 
 void write_at(SetupProgram& setup, int x, int y, std::string_view text) {
@@ -146,7 +144,18 @@ void ask_directory(SetupProgram& setup) {
   setup.state().install.directory = path;
 }
 
-[[noreturn]] void invalid_path(SetupProgram& setup) {
+// Where setup stood before the installation tried to make its directory
+// current: the editors read and write their files in the current
+// directory, so a failed installation must leave it as it was.
+struct WhereSetupWas {
+  int drive;
+  std::string directories;  // every drive's current directory
+};
+
+[[noreturn]] void invalid_path(SetupProgram& setup, const WhereSetupWas& was) {
+  auto& disk = setup.disk();
+  disk.select_drive(was.drive);
+  disk.restore_current_directories(was.directories);
   setup.message_box("Invalid path name");
   setup.go_to_main_screen();
 }
@@ -156,9 +165,10 @@ void ask_directory(SetupProgram& setup) {
 // retried) starts the sequence over.
 void make_directory_current(SetupProgram& setup) {
   const std::string& dir = setup.state().install.directory;
-  if (!is_full_path(dir)) invalid_path(setup);
-  const char letter = static_cast<char>(std::toupper(static_cast<unsigned char>(dir[0])));
   auto& disk = setup.disk();
+  const WhereSetupWas was{disk.current_drive(), disk.current_directories_text()};
+  if (!is_full_path(dir)) invalid_path(setup, was);
+  const char letter = static_cast<char>(std::toupper(static_cast<unsigned char>(dir[0])));
   bool& critical = setup.state().critical_error;
   for (;;) {
     critical = false;
@@ -181,7 +191,7 @@ void make_directory_current(SetupProgram& setup) {
       setup.after_disk_call();
     }
     if (critical) continue;
-    if (!there) invalid_path(setup);
+    if (!there) invalid_path(setup, was);
     return;
   }
 }
@@ -213,8 +223,9 @@ void copy_system(SetupProgram& setup) {
         if (setup.ask_question(
                 "Would you like to play a joke if anyone tries to guess password (Y/N): ",
                 QuestionKind::yes_no)) {
-          copy_file(setup, item.name, item.weight);
-          setup.message_box("You can see the joke if you fail the password 3 times");
+          // The joke is promised only when its program is there to play it.
+          if (copy_file(setup, item.name, item.weight))
+            setup.message_box("You can see the joke if you fail the password 3 times");
         } else {
           for (int i = 0; i < kJokeRefusedSteps; ++i) progress_step(setup);
         }
@@ -239,6 +250,8 @@ void write_main_menu(SetupProgram& setup) {
     } while (setup.ask_question("Would you like to search on another drive (Y/N): ",
                                 QuestionKind::yes_no));
   }
+  // A 25th program found would never be shown: the menu has 24 places.
+  setup.state().table[formats::kSpecialSlot] = formats::MenuEntry{};
   const std::string bytes = formats::encode_menu_table(setup.state().table);
   auto& disk = setup.disk();
   const auto handle = disk.create("tqm.dat", FileMode::binary);

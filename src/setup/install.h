@@ -45,8 +45,8 @@ struct InstallState {
 // installation incomplete. The copy is whole or not there: a write that
 // fails leaves the file that was there before (or none) under the name.
 // When both are the same file nothing is copied and the bar moves by
-// `weight` steps.
-void copy_file(SetupProgram& setup, std::string_view name, int weight);
+// `weight` steps. Whether the file is in the installation directory now.
+bool copy_file(SetupProgram& setup, std::string_view name, int weight);
 
 // One half cell more of the progress bar on row 16: a half block, then a
 // full one, from column 14 to column 66; a full bar stays full.

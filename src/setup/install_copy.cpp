@@ -133,7 +133,7 @@ void progress_step(SetupProgram& setup) {
   screen.put_char(kBarOrigin + p, kBarRow, kHalfCell);
 }
 
-void copy_file(SetupProgram& setup, std::string_view name, int weight) {
+bool copy_file(SetupProgram& setup, std::string_view name, int weight) {
   const std::string source = upper(source_directory(setup.state()) + std::string(name));
   const std::string destination =
       upper(setup.state().install.directory + "\\" + std::string(name));
@@ -151,17 +151,23 @@ void copy_file(SetupProgram& setup, std::string_view name, int weight) {
   // writes at screen places, so the window is the whole screen meanwhile.
   whole_window(setup);
 
+  bool copied = false;
   if (source == destination) {
     for (int i = 0; i < weight; ++i) progress_step(setup);
+    copied = setup.disk().exists(destination);
+    setup.after_disk_call();
   } else if (const auto bytes = read_source(setup, source); !bytes) {
     report(setup, "Cannot open source file");
   } else if (!write_destination(setup, destination, *bytes)) {
     report(setup, "Cannot create destination file");
+  } else {
+    copied = true;
   }
   // In the copy box's colours, or the message box's after a report.
   small_window(setup);
   con.clear_window();
   whole_window(setup);
+  return copied;
 }
 
 }  // namespace tq::setup

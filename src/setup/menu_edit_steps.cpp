@@ -21,6 +21,7 @@ int submenu_of_this_visit(SetupProgram& s, std::string_view not_a_menu, int x, i
   }
   edits.remembered_submenu = slot;
   edits.submenu_title = entry.title;
+  edits.submenu_entry = entry;
   return slot;
 }
 

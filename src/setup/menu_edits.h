@@ -17,6 +17,9 @@ struct MenuEditState {
   std::optional<int> remembered_submenu;
   // The title of that submenu's entry, for the entry form.
   std::array<char, formats::kTitleWidth> submenu_title{};
+  // That entry as it was picked: a change to the submenu's file is made
+  // only while the main menu still gives it this entry.
+  std::optional<formats::MenuEntry> submenu_entry;
 
   void reset() { *this = MenuEditState{}; }
 };

@@ -47,7 +47,7 @@ int slot_of_cell(common::CellPosition p, int direction) {
 }
 
 std::string cannot_open(const MenuFile& file) {
-  return "Cannot open the file " + (file.is_main() ? std::string("TQM.DAT") : file.name());
+  return "Cannot open the file " + file.message_name();
 }
 
 }  // namespace
@@ -108,24 +108,12 @@ int SetupProgram::pick_entry() {
   return slot_of_cell(run_grid(layout), state_.config.menu_direction);
 }
 
-void SetupProgram::write_menu_table(const MenuFile& file, std::optional<int> leave_out) {
-  const std::string bytes = formats::encode_menu_table(state_.table, leave_out);
-  auto& d = disk();
-  auto handle = d.create(file.name(), FileMode::binary);
-  after_disk_call();
-  if (!handle && file.is_main()) {
-    handle = d.create("\\tqm.dat", FileMode::binary);
-    after_disk_call();
-  }
-  if (!handle) fatal_file_error(cannot_open(file));
-  const auto written =
-      d.write(handle.value, std::span(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size()));
-  // Closed before setup may end: a failed write then leaves the old file.
-  const platform::DosError closed = d.close(handle.value);
-  after_disk_call();
-  if (!written || closed != platform::DosError::none)
-    fatal_file_error("Cannot write the file " +
-                     (file.is_main() ? std::string("TQM.DAT") : file.name()));
+platform::DosError SetupProgram::write_menu_table(const MenuFile& file,
+                                                  const formats::MenuTable& table) {
+  const std::string bytes = formats::encode_menu_table(table);
+  const platform::DosError e = write_file(file.name(), bytes, FileMode::binary);
+  if (e == platform::DosError::none || !file.is_main() || exists(file.name())) return e;
+  return write_file("\\tqm.dat", bytes, FileMode::binary);
 }
 
 }  // namespace tq::setup

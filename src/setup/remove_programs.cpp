@@ -3,6 +3,7 @@
 // of their entries' new slots.
 #include <string>
 
+#include "setup/menu_change.h"
 #include "setup/menu_edit_steps.h"
 #include "setup/menu_edits.h"
 #include "setup/setup_program.h"
@@ -29,6 +30,14 @@ void ask_directory(SetupProgram& s) {
   s.console().write("the subdirectoy, continue? (Y/N): ");
 }
 
+// The table without the slot: the entries behind it move up one slot.
+formats::MenuTable without_slot(formats::MenuTable table, int slot) {
+  for (int k = slot; k + 1 < formats::kMenuSlots; ++k)
+    table[static_cast<size_t>(k)] = table[static_cast<size_t>(k + 1)];
+  table[formats::kSpecialSlot] = formats::MenuEntry{};
+  return table;
+}
+
 void confirm_removal(SetupProgram& s) {
   s.console().set_text_attr(0x1F);
   if (read_yes_no_inline(s, &ask_remove)) return;
@@ -42,17 +51,14 @@ void confirm_removal(SetupProgram& s) {
     const int slot = s.pick_entry();
     s.state().highlight_style = 0;
     confirm_removal(s);
+    // An entry with a file of its own asks too, whatever its command: kept,
+    // the file would pass to the entry that takes the slot.
     const bool directory =
-        is_submenu_entry(s.state().table[static_cast<size_t>(slot)], kDirectoryMarkCells);
+        is_submenu_entry(s.state().table[static_cast<size_t>(slot)], kDirectoryMarkCells) ||
+        s.exists(submenu_file(slot).name());
     if (directory && !read_yes_no_inline(s, &ask_directory)) s.go_to_main_screen();
-    s.write_menu_table(kMainMenu, slot);
-    // Failures here are silent: the file keeps its name, the next rename
-    // is still tried.
-    if (directory) s.remove_file(submenu_file(slot).name());
-    for (int k = slot + 1; k < formats::kGridSlots; ++k) {
-      const std::string from = submenu_file(k).name();
-      if (s.file_exists(from)) s.rename_file(from, submenu_file(k - 1).name());
-    }
+    change_menu(s, kMainMenu, without_slot(s.state().table, slot),
+                SubmenuFileMoves{.removed_slot = slot, .delete_removed_file = directory});
   }
 }
 
@@ -63,7 +69,7 @@ void confirm_removal(SetupProgram& s) {
     s.draw_submenu_entry_box(file);
     const int slot = s.pick_entry();
     confirm_removal(s);
-    s.write_menu_table(file, slot);
+    change_menu(s, file, without_slot(s.state().table, slot));
   }
 }
 

@@ -36,6 +36,12 @@ platform::DosError SetupProgram::rename_file(std::string_view from, std::string_
   return e;
 }
 
+bool SetupProgram::exists(std::string_view path) {
+  const bool there = disk().exists(path);
+  after_disk_call();
+  return there;
+}
+
 bool SetupProgram::file_exists(std::string_view path) {
   // The run marks of a command ("|" direct run, ";" guarded) are no part of
   // the program's path, and DOS takes a path only up to its first blank.

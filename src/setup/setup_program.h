@@ -12,6 +12,8 @@
 //   question_box.cpp    ask_question
 //   menu_table.cpp      load_menu_table, draw_entry_box, pick_entry,
 //                       write_menu_table
+//   menu_change.cpp     the changes of menu files under the folder's lock
+//                       (menu_change.h)
 //   setup_files.cpp     setup's disk calls, file_exists
 // The screens, each a function over the program with its own state record:
 //   install.cpp (install.h)              installation
@@ -59,6 +61,8 @@ struct MenuFile {
   bool is_main() const { return !submenu_slot; }
   // "tqm.dat" or "menu<slot>.dat", the slot in decimal.
   std::string name() const;
+  // As messages name it: "TQM.DAT", or name().
+  std::string message_name() const;
 };
 inline constexpr MenuFile kMainMenu{};
 inline MenuFile submenu_file(int slot) { return MenuFile{slot}; }
@@ -125,9 +129,12 @@ class SetupProgram {
   // The grid over the picker's 24 title cells; the slot of the chosen cell
   // in the menu direction.
   int pick_entry();
-  // Rewrites the file from the table, without `leave_out`; one that cannot
-  // be written ends setup.
-  void write_menu_table(const MenuFile& file, std::optional<int> leave_out = std::nullopt);
+  // Rewrites the file from `table`, whole or not at all. The main menu
+  // goes to tqm.dat here, or to \tqm.dat at the root of the drive only
+  // when there is no tqm.dat here and none can be made (a menu kept at the
+  // root alone); a tqm.dat here that cannot be replaced is a failure,
+  // never a reason to write elsewhere. Nothing is told (see change_menu).
+  platform::DosError write_menu_table(const MenuFile& file, const formats::MenuTable& table);
 
   // --- drawing shared by the screens
   // The toolkit's open_box; the attribute also becomes the palette's box
@@ -145,6 +152,8 @@ class SetupProgram {
                                 platform::FileMode mode);
   platform::DosError remove_file(std::string_view path);
   platform::DosError rename_file(std::string_view from, std::string_view to);
+  // Whether a file or folder of that name is there, readable or not.
+  bool exists(std::string_view path);
   // Whether the path opens for reading; "|" and ";" count as blanks, and
   // a DOS path ends at its first blank.
   bool file_exists(std::string_view path);

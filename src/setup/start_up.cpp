@@ -16,6 +16,10 @@ std::string MenuFile::name() const {
   return "menu" + std::to_string(*submenu_slot) + ".dat";
 }
 
+std::string MenuFile::message_name() const {
+  return is_main() ? std::string("TQM.DAT") : name();
+}
+
 SetupProgram::SetupProgram(platform::Machine& machine, std::string_view own_dos_path)
     : machine_(&machine),
       screen_(machine, common::kSetupToolkit),

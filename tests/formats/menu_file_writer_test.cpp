@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <optional>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -35,16 +34,10 @@ std::vector<int> range(int from, int to) {
   return v;
 }
 
-std::vector<int> concat(std::vector<int> a, const std::vector<int>& b) {
-  a.insert(a.end(), b.begin(), b.end());
-  return a;
-}
-
 struct WriterCase {
   const char* name;
   MenuTable table;
-  std::optional<int> leave_out;
-  std::vector<int> written;
+  std::string written;
 };
 
 // Names the case in test output instead of dumping its bytes.
@@ -62,40 +55,50 @@ MenuTable with_empty_command(MenuTable table, int k) {
   return table;
 }
 
+MenuTable with_empty_slot(MenuTable table, int k) {
+  table[static_cast<std::size_t>(k)] = MenuEntry{};
+  return table;
+}
+
+// The lines of slot k of full_table() with the title line `title`.
+std::string slot_titled(int k, const std::string& title) {
+  return title + "\r\nC:\\P" + std::to_string(k) + ".EXE\r\n";
+}
+
 class MenuFileWriter : public testing::TestWithParam<WriterCase> {};
 
-TEST_P(MenuFileWriter, WritesTheKeptSlotsInOrder) {
+TEST_P(MenuFileWriter, WritesEveryEntryTheTableHoldsInOrder) {
   const WriterCase& c = GetParam();
-  EXPECT_EQ(encode_menu_table(c.table, c.leave_out), file_of_slots(c.written));
+  EXPECT_EQ(encode_menu_table(c.table), c.written);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, MenuFileWriter,
     testing::Values(
-        WriterCase{"empty_table_gives_an_empty_file", MenuTable{}, std::nullopt, {}},
-        WriterCase{"empty_slot_0_gives_an_empty_file",
-                   with_empty_title(full_table(), 0),
-                   std::nullopt,
-                   {}},
-        WriterCase{"three_entries", full_table(3), std::nullopt, {0, 1, 2}},
-        WriterCase{"left_out_slot_is_skipped", full_table(3), 1, {0, 2}},
-        WriterCase{"leaving_out_the_last_entry", full_table(3), 2, {0, 1}},
-        WriterCase{"empty_title_in_the_middle_drops_the_rest", with_empty_title(full_table(), 5),
-                   std::nullopt, range(0, 5)},
-        WriterCase{"empty_command_in_the_middle_drops_the_rest",
-                   with_empty_command(full_table(), 5), std::nullopt, range(0, 5)},
-        WriterCase{"at_most_24_entries", full_table(), std::nullopt, range(0, 24)},
-        WriterCase{"slot_24_when_23_is_left_out", full_table(), 23, concat(range(0, 23), {24})},
-        WriterCase{"empty_slot_24_when_23_is_left_out", full_table(24), 23, range(0, 23)},
-        WriterCase{"slot_24_not_when_22_is_left_out", full_table(), 22, concat(range(0, 22), {23})},
-        WriterCase{"left_out_slot_24_changes_nothing", full_table(), 24, range(0, 24)}),
+        WriterCase{"empty_table_gives_an_empty_file", MenuTable{}, ""},
+        WriterCase{"three_entries", full_table(3), file_of_slots({0, 1, 2})},
+        // An entry without a title keeps its place and every entry behind
+        // it, under the title " " that both readers take for an entry.
+        WriterCase{"empty_title_in_slot_0", with_empty_title(full_table(3), 0),
+                   slot_titled(0, " ") + file_of_slots({1, 2})},
+        WriterCase{"empty_title_in_the_middle", with_empty_title(full_table(), 5),
+                   file_of_slots(range(0, 5)) + slot_titled(5, " ") +
+                       file_of_slots(range(6, 25))},
+        WriterCase{"empty_command_in_the_middle", with_empty_command(full_table(3), 1),
+                   file_of_slots({0}) + "T1\r\n\r\n" + file_of_slots({2})},
+        WriterCase{"a_slot_holding_nothing_in_the_middle_stays_two_empty_lines",
+                   with_empty_slot(full_table(3), 1), file_of_slots({0}) + "\r\n\r\n" +
+                                                          file_of_slots({2})},
+        WriterCase{"all_25_slots", full_table(), file_of_slots(range(0, 25))},
+        WriterCase{"slots_holding_nothing_at_the_end_are_not_written",
+                   with_empty_slot(full_table(3), 2), file_of_slots({0, 1})}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(MenuFileWriterFields, FieldsThatFillTheirWidthAreWrittenWhole) {
   MenuTable table{};
   table[0].set_title(std::string(17, 'T'));
   table[0].set_command(std::string(80, 'C'));
-  EXPECT_EQ(encode_menu_table(table, std::nullopt),
+  EXPECT_EQ(encode_menu_table(table),
             std::string(17, 'T') + "\r\n" + std::string(80, 'C') + "\r\n");
 }
 
@@ -104,7 +107,7 @@ TEST(MenuFileWriterFields, LineFeedAndCtrlZInAFieldAreWrittenAsSpaces) {
   table[0].set_title(
       "A\nB\x1a"
       "C");
-  const std::string file = encode_menu_table(table, std::nullopt);
+  const std::string file = encode_menu_table(table);
   EXPECT_EQ(file, "A B C\r\nC:\\P0.EXE\r\n" + file_of_slots({1}));
   EXPECT_EQ(decode_menu_file(file)[1], table[1]);
 }
@@ -115,7 +118,7 @@ TEST(MenuFileWriterRoundTrip, WrittenTableReadsBackTheSame) {
   table[7].set_command(std::string(80, 'y'));
   table[9].set_title(" ");
   table[11].set_command("C:\\X\r");
-  EXPECT_EQ(decode_menu_file(encode_menu_table(table, std::nullopt)), table);
+  EXPECT_EQ(decode_menu_file(encode_menu_table(table)), table);
 }
 
 TEST(MenuFileAppend, TheEntryGoesBehindTheLastLineEndedAndBeforeTheEndMark) {
@@ -147,10 +150,10 @@ TEST(MenuFileAppend, TheEntryGoesBehindTheLastLineEndedAndBeforeTheEndMark) {
   }
 }
 
-TEST(MenuFileAppend, AnEmptyTitleIsAnEmptyLine) {
+TEST(MenuFileAppend, AnEmptyTitleIsABlank) {
   MenuEntry e;
   e.set_command("C:\\X.EXE");
-  EXPECT_EQ(encode_menu_entry(e), "\r\nC:\\X.EXE\r\n");
+  EXPECT_EQ(encode_menu_entry(e), " \r\nC:\\X.EXE\r\n");
 }
 
 }  // namespace

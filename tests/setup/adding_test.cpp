@@ -160,16 +160,26 @@ TEST(Adding, ASubmenuCannotHoldASubmenu) {
   EXPECT_FALSE(after.file("MENU1.DAT"));
 }
 
-TEST(Adding, ATwentyFifthEntryIsAppendedLikeAnyOther) {
+// A 25th entry would be shown by neither setup nor the menu: the 24th goes
+// in, then the menu is full before another form is typed.
+TEST(Adding, TheTwentyFourthEntryFillsTheMenuAndAFullMenuTakesNoMore) {
   AddRig r;
   Entries entries;
-  for (int i = 0; i < 24; ++i) entries.emplace_back("P" + std::to_string(i), "C:\\T\\HELLO.EXE");
+  for (int i = 0; i < 23; ++i) entries.emplace_back("P" + std::to_string(i), "C:\\T\\HELLO.EXE");
   r.main_menu(entries);
   choose_adding(r);
   r.host.press("m").pause_ms(kAnswerMs).type("C:\\T\\HELLO.EXE").press("Enter").type("Last").press("Enter");
   EXPECT_TRUE(r.run());
+  EXPECT_EQ(r.text(16, 13, 17), "This menu is full") << r.dump();
   entries.emplace_back("Last", "C:\\T\\HELLO.EXE");
   EXPECT_EQ(r.file("TQM.DAT"), menu_bytes(entries));
+  AddRig after;
+  after.main_menu(entries);
+  choose_adding(after);
+  after.host.press("m").pause_ms(kAnswerMs).press("x");
+  EXPECT_TRUE(after.run());
+  EXPECT_EQ(after.main_bar_row(), 9) << after.dump();
+  EXPECT_EQ(after.file("TQM.DAT"), menu_bytes(entries));
 }
 
 TEST(Adding, AHandEditedFileGetsItsLastLineEndedAndKeepsItsEndMark) {

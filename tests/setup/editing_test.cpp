@@ -75,22 +75,23 @@ TEST(Editing, ALongCommandIsCutToTheFieldAndStoredCut) {
   EXPECT_EQ(r.file("TQM.DAT"), menu_bytes({{"Long", long_command.substr(0, 57)}}));
 }
 
-TEST(Editing, AnEmptyCellBehindTheLastEntryIsWrittenFurtherOnItIsNot) {
-  struct Case {
-    int downs;
-    bool written;
-  };
-  for (const Case c : {Case{3, true}, Case{4, false}}) {
+// An empty cell anywhere behind the last entry gives the first free slot,
+// where the menu shows it.
+TEST(Editing, AnEmptyCellBehindTheLastEntryIsWrittenAtTheFirstFreeSlot) {
+  for (const int downs : {3, 4, 5}) {
     EditRig r;
     choose_editing(r, "m");
-    for (int i = 0; i < c.downs; ++i) r.host.press("Down");
+    for (int i = 0; i < downs; ++i) r.host.press("Down");
     r.host.press("Enter");
     r.host.type("C:\\T\\HELLO.EXE").press("Enter").type("New").press("Enter").press("y");
     r.host.pause_ms(kAnswerMs);
     EXPECT_TRUE(r.run());
-    Entries entries{{"Hello", "C:\\T\\HELLO.EXE"}, {"Sub", "*"}, {"Other", "C:\\T\\OTHER.EXE"}};
-    if (c.written) entries.emplace_back("New", "C:\\T\\HELLO.EXE");
-    EXPECT_EQ(r.file("TQM.DAT"), menu_bytes(entries)) << c.downs;
+    EXPECT_EQ(r.file("TQM.DAT"), menu_bytes({{"Hello", "C:\\T\\HELLO.EXE"},
+                                             {"Sub", "*"},
+                                             {"Other", "C:\\T\\OTHER.EXE"},
+                                             {"New", "C:\\T\\HELLO.EXE"}}))
+        << downs;
+    EXPECT_EQ(r.text(7, 10, 3), "New") << r.dump();
   }
 }
 

@@ -35,11 +35,15 @@ struct FullDiskRig : SetupRig {
 TEST(FullDisk, ARemovalThatCannotBeWrittenSaysSoAndKeepsTheFile) {
   FullDiskRig r;
   r.host.keys({"Down", "Down", "Enter"}).press("m").pause_ms(kAnswerMs);
-  r.host.keys({"Enter", "y", "x"});
-  EXPECT_FALSE(r.run());
-  EXPECT_EQ(r.host.stderr_output(), "Cannot write the file TQM.DAT\n");
+  r.host.keys({"Enter", "y"});
+  EXPECT_TRUE(r.run());
+  EXPECT_EQ(r.text(16, 13, 29), "Cannot write the file TQM.DAT") << r.dump();
   EXPECT_EQ(r.file("TQM.DAT"), menu_bytes({{"A", "C:\\T\\HELLO.EXE"}, {"B", "C:\\T\\HELLO.EXE"}}));
-  EXPECT_EQ(r.exit_code(), 0);
+  FullDiskRig after;
+  after.host.keys({"Down", "Down", "Enter"}).press("m").pause_ms(kAnswerMs);
+  after.host.keys({"Enter", "y", "x"});
+  EXPECT_TRUE(after.run());
+  EXPECT_EQ(after.main_bar_row(), 11) << after.dump();
 }
 
 TEST(FullDisk, AnEntryThatCannotBeAddedSaysSoAndKeepsTheFile) {

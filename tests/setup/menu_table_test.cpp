@@ -132,30 +132,28 @@ TEST(MenuTable, AMissingFileEndsSetupWithItsName) {
   }
 }
 
-TEST(MenuTable, TheWriterStopsAtTheFirstEmptySlotAndLeavesOutOne) {
-  struct Case {
-    const char* name;
-    std::vector<int> emptied;
-    std::optional<int> leave_out;
-    Entries file;
-  };
-  const Entries three = numbered(3);
-  const Case cases[] = {
-      {"all", {}, std::nullopt, three},
-      {"slot 1 left out", {}, 1, {three[0], three[2]}},
-      {"an empty title in the middle", {1}, std::nullopt, {three[0]}},
-      {"slot 0 empty", {0}, std::nullopt, {}},
-  };
-  for (const Case& c : cases) {
-    SetupRig r;
-    r.main_menu(three);
-    r.run_piece([&](SetupProgram& s) {
-      s.load_menu_table(kMainMenu);
-      for (int e : c.emptied) s.state().table[static_cast<size_t>(e)].set_title("");
-      s.write_menu_table(kMainMenu, c.leave_out);
-    });
-    EXPECT_EQ(r.file("TQM.DAT"), menu_bytes(c.file)) << c.name;
-  }
+// A TQM.DAT here that cannot be replaced is a failure: the root's menu is
+// written only for an installation that has none here.
+TEST(MenuTable, TheRootsMenuIsWrittenOnlyWhenThereIsNoneHere) {
+  namespace fs = std::filesystem;
+  const std::string here = menu_bytes({{"Here", "C:\\H"}});
+  const std::string root = menu_bytes({{"Root", "C:\\R"}});
+  SetupRig r;
+  r.main_menu({{"Here", "C:\\H"}});
+  r.rig.put_file("TQM.DAT", root);
+  const std::string file = r.rig.host_folder() + "/TQMENU/TQM.DAT";
+  fs::permissions(file, fs::perms::owner_write, fs::perm_options::remove);
+  platform::DosError e = platform::DosError::none;
+  r.run_piece([&](SetupProgram& s) {
+    s.load_menu_table(kMainMenu);
+    formats::MenuTable table = s.state().table;
+    table[0].set_title("New");
+    e = s.write_menu_table(kMainMenu, table);
+  });
+  EXPECT_NE(e, platform::DosError::none);
+  EXPECT_EQ(r.file("TQM.DAT"), here);
+  EXPECT_EQ(r.rig.file_bytes("TQM.DAT"), root);
+  fs::permissions(file, fs::perms::owner_write, fs::perm_options::add);
 }
 
 TEST(MenuTable, WithOnlyTheRootsFileARewriteMakesOneHere) {
@@ -163,7 +161,7 @@ TEST(MenuTable, WithOnlyTheRootsFileARewriteMakesOneHere) {
   r.rig.put_file("TQM.DAT", menu_bytes({{"Root", "C:\\R"}}));
   r.run_piece([&](SetupProgram& s) {
     s.load_menu_table(kMainMenu);
-    s.write_menu_table(kMainMenu, 0);
+    EXPECT_EQ(s.write_menu_table(kMainMenu, formats::MenuTable{}), platform::DosError::none);
   });
   EXPECT_EQ(r.file("TQM.DAT"), "");
   EXPECT_EQ(r.rig.file_bytes("TQM.DAT"), menu_bytes({{"Root", "C:\\R"}}));

@@ -2,6 +2,8 @@
 // submenu files that follow their entries' new slots.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "setup_rig.h"
 
 namespace tq::setup::tests {
@@ -86,20 +88,42 @@ TEST(Removing, NoToTheConfirmationChangesNothingOtherKeysAskAgain) {
   EXPECT_EQ(shown.attr(7, 16), 0x1F);
 }
 
-TEST(Removing, AStarBeyondTheTwentyFifthCharacterIsNoDirectory) {
-  RemoveRig r;
+// The directory question for an entry whose file would otherwise pass to
+// the entry behind it: a "*" beyond the 25th character, or no "*" at all.
+TEST(Removing, AnEntryWithAFileOfItsOwnAsksAboutItWhateverItsCommand) {
   const std::string late_star = "C:\\" + std::string(22, 'X') + "*";
+  for (const std::string& command : {late_star, std::string("C:\\B.EXE")}) {
+    RemoveRig r;
+    r.main_menu({{"A", "C:\\A.EXE"}, {"B", command}, {"C", "*"}, {"D", "*"}});
+    r.put("MENU2.DAT", "c\r\nC:\\C.EXE\r\n");
+    choose_removing(r, "m");
+    r.host.keys({"Down", "Enter", "y", "y"});
+    EXPECT_TRUE(r.run());
+    EXPECT_EQ(r.file("TQM.DAT"), menu_bytes({{"A", "C:\\A.EXE"}, {"C", "*"}, {"D", "*"}}));
+    EXPECT_EQ(r.file("MENU1.DAT"), "c\r\nC:\\C.EXE\r\n") << command;
+    EXPECT_EQ(r.file("MENU2.DAT"), "d\r\nC:\\D.EXE\r\n");
+    EXPECT_FALSE(r.file("MENU3.DAT"));
+
+    RemoveRig no;
+    no.main_menu({{"A", "C:\\A.EXE"}, {"B", command}, {"C", "*"}, {"D", "*"}});
+    choose_removing(no, "m");
+    no.host.keys({"Down", "Enter", "y", "n"});
+    EXPECT_TRUE(no.run());
+    EXPECT_EQ(no.file("TQM.DAT"),
+              menu_bytes({{"A", "C:\\A.EXE"}, {"B", command}, {"C", "*"}, {"D", "*"}}));
+    EXPECT_EQ(no.file("MENU1.DAT"), "b\r\nC:\\B.EXE\r\n");
+  }
+  // Without a file of its own, a late "*" asks nothing, as before.
+  RemoveRig r;
   r.main_menu({{"A", "C:\\A.EXE"}, {"B", late_star}, {"C", "*"}, {"D", "*"}});
+  std::filesystem::remove(r.rig.host_folder() + "/TQMENU/MENU1.DAT");
   r.put("MENU2.DAT", "c\r\nC:\\C.EXE\r\n");
   choose_removing(r, "m");
   r.host.keys({"Down", "Enter", "y"});
   EXPECT_TRUE(r.run());
   EXPECT_EQ(r.file("TQM.DAT"), menu_bytes({{"A", "C:\\A.EXE"}, {"C", "*"}, {"D", "*"}}));
-  // Its file stays, so the next submenu's file cannot take its number, nor
-  // the one after that the next; each rename is tried and fails alone.
-  EXPECT_EQ(r.file("MENU1.DAT"), "b\r\nC:\\B.EXE\r\n");
-  EXPECT_EQ(r.file("MENU2.DAT"), "c\r\nC:\\C.EXE\r\n");
-  EXPECT_EQ(r.file("MENU3.DAT"), "d\r\nC:\\D.EXE\r\n");
+  EXPECT_EQ(r.file("MENU1.DAT"), "c\r\nC:\\C.EXE\r\n");
+  EXPECT_EQ(r.file("MENU2.DAT"), "d\r\nC:\\D.EXE\r\n");
 }
 
 TEST(Removing, FromASubmenuTheOnlyEntryLeavesAnEmptyFileAndTheSubmenuIsRemembered) {
@@ -134,7 +158,9 @@ TEST(Removing, ANonMenuPickedAsTheSubmenuShowsTheMessage) {
   EXPECT_EQ(r.text(7, 16, 31), "Selected item is NOT a menu    ") << r.dump();
 }
 
-TEST(Removing, SlotTwentyThreeBringsInATwentyFifthEntryAnyOtherDropsIt) {
+// A file of 25 entries loses none: removing any slot brings the 25th into
+// the grid.
+TEST(Removing, AnySlotRemovedBringsInATwentyFifthEntry) {
   Entries entries;
   for (int i = 0; i < 25; ++i) entries.emplace_back("P" + std::to_string(i), "C:\\P.EXE");
   for (int slot : {23, 0}) {
@@ -147,7 +173,6 @@ TEST(Removing, SlotTwentyThreeBringsInATwentyFifthEntryAnyOtherDropsIt) {
     EXPECT_TRUE(r.run());
     Entries kept = entries;
     kept.erase(kept.begin() + slot);
-    if (slot != 23) kept.pop_back();
     EXPECT_EQ(r.file("TQM.DAT"), menu_bytes(kept)) << slot;
   }
 }

@@ -76,6 +76,7 @@ Disk::Disk(DriveMap drives, std::shared_ptr<HostFs> host, std::optional<std::str
 // Like DOS at a program's end, the files still open are closed, and so kept.
 Disk::~Disk() {
   for (auto& [handle, f] : impl_->files) impl_->finish_file(f);
+  for (const auto& [lock, fd] : impl_->folder_locks) impl_->host->close(fd);
 }
 
 void Disk::watch_folders() {

@@ -274,6 +274,17 @@ class Disk {
   static constexpr size_t kWholeFileLimit = 1 << 20;
   DosError write_file(std::string_view path, std::string_view bytes, FileMode file_mode);
 
+  // --- locks between our processes ---
+  // Waits until this process alone holds the lock of a folder (a DOS path
+  // of a directory, "." for the current one) and gives the lock's number;
+  // unlock_folder, or the disk's end, lets the next one in. For a
+  // read-change-write of files in the folder that another of our programs
+  // (a second setup) may change at the same time; programs that take no
+  // lock are not kept out. Nothing is made in the folder, so a read-only
+  // folder can be locked too.
+  DosResult<int> lock_folder(std::string_view path);
+  void unlock_folder(int lock);
+
   // --- directory search (DOS 4Eh/4Fh) ---
   // `spec` is a path whose last part is an 8.3 mask (*.*, *.EXE, A?C.*).
   // Normal files are always returned; hidden, system and directory entries

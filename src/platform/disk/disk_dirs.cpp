@@ -90,6 +90,36 @@ DosError Disk::rename(std::string_view from, std::string_view to) {
   });
 }
 
+DosResult<int> Disk::lock_folder(std::string_view path) {
+  DosResult<int> out;
+  const auto resolved = impl_->resolve(path, PathTarget::directory);
+  if (!resolved) {
+    out.error = resolved.error;
+    return out;
+  }
+  int fd = -1;
+  out.error = impl_->with_location(resolved.value, false, [&](Location& at) {
+    if (!at.is_root()) {
+      HostStat st;
+      if (!stat_entry(*impl_->host, at, st) || !st.is_directory) return DosError::path_not_found;
+    }
+    return impl_->host->lock_folder(at.host_path(), fd) == HostError::none
+               ? DosError::none
+               : DosError::access_denied;
+  });
+  if (!out) return out;
+  out.value = impl_->folder_locks.empty() ? 1 : impl_->folder_locks.rbegin()->first + 1;
+  impl_->folder_locks[out.value] = fd;
+  return out;
+}
+
+void Disk::unlock_folder(int lock) {
+  const auto it = impl_->folder_locks.find(lock);
+  if (it == impl_->folder_locks.end()) return;
+  impl_->host->close(it->second);
+  impl_->folder_locks.erase(it);
+}
+
 bool Disk::exists(std::string_view path) {
   const auto resolved = impl_->resolve(path, PathTarget::file);
   if (!resolved) return false;

@@ -70,6 +70,7 @@ struct Disk::Impl {
   int drive = 2;  // 0 = A:
   CurrentDirectories current;
   std::map<int, OpenFile> files;  // by handle
+  std::map<int, int> folder_locks;  // lock number -> the host descriptor holding it
   uint64_t temp_serial = 0;
   std::string write_protected;  // drive letters that refuse every write
   std::string confined;         // drive letters whose links stay inside their folder

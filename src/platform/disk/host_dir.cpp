@@ -371,8 +371,10 @@ HostError HostFs::read_whole(const std::string& path, std::string& bytes, size_t
   return close(fd);
 }
 
-HostError HostFs::lock(const std::string& path, int& fd) {
-  fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+namespace {
+
+// Waits for the exclusive lock on an open descriptor; closes it on failure.
+HostError lock_exclusive(int& fd) {
   if (fd < 0) return last_error();
   while (flock(fd, LOCK_EX) < 0) {
     if (errno == EINTR) continue;
@@ -382,6 +384,18 @@ HostError HostFs::lock(const std::string& path, int& fd) {
     return e;
   }
   return HostError::none;
+}
+
+}  // namespace
+
+HostError HostFs::lock(const std::string& path, int& fd) {
+  fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+  return lock_exclusive(fd);
+}
+
+HostError HostFs::lock_folder(const std::string& folder, int& fd) {
+  fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  return lock_exclusive(fd);
 }
 
 namespace {

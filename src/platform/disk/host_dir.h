@@ -117,6 +117,8 @@ class HostFs {
   // process alone holds its lock; closing `fd` lets it go. Between processes
   // of ours, the lock keeps a read-change-write of a shared file whole.
   virtual HostError lock(const std::string& path, int& fd);
+  // As lock, on a folder itself: nothing is made in it.
+  virtual HostError lock_folder(const std::string& folder, int& fd);
 
   // --- watching folders (host_watch.cpp) ---
   // Watches start only once allowed: see Disk::watch_folders.

@@ -87,17 +87,24 @@ std::string upper(std::string text) {
   return text;
 }
 
-// The steps done so far, undone in reverse when a later one fails.
+// The steps done so far, undone in reverse unless the change went through:
+// when a later step fails, and when setup ends in the middle (a No to the
+// DOS error question). Undone through the disk itself, as setup may be on
+// its way out, before the folder's lock is let go.
 class Undo {
  public:
-  void add(std::function<void()> step) { steps_.push_back(std::move(step)); }
-  void run() {
-    for (auto it = steps_.rbegin(); it != steps_.rend(); ++it) (*it)();
-    steps_.clear();
+  explicit Undo(platform::Disk& disk) : disk_(disk) {}
+  ~Undo() {
+    for (auto it = steps_.rbegin(); it != steps_.rend(); ++it) (*it)(disk_);
   }
+  Undo(const Undo&) = delete;
+  Undo& operator=(const Undo&) = delete;
+  void add(std::function<void(platform::Disk&)> step) { steps_.push_back(std::move(step)); }
+  void keep() { steps_.clear(); }
 
  private:
-  std::vector<std::function<void()>> steps_;
+  platform::Disk& disk_;
+  std::vector<std::function<void(platform::Disk&)>> steps_;
 };
 
 // The removed entry's file deleted (its bytes kept to put it back) and the
@@ -110,8 +117,8 @@ std::optional<std::string> move_submenu_files(SetupProgram& s, const SubmenuFile
     if (s.exists(name)) {
       auto bytes = s.read_file(name, FileMode::binary);
       if (!bytes || s.remove_file(name) != DosError::none) return "Error deleting the submenu";
-      undo.add([&s, name, kept = std::move(bytes.value)] {
-        s.write_file(name, kept, FileMode::binary);
+      undo.add([name, kept = std::move(bytes.value)](platform::Disk& d) {
+        d.write_file(name, kept, FileMode::binary);
       });
     }
   }
@@ -119,7 +126,7 @@ std::optional<std::string> move_submenu_files(SetupProgram& s, const SubmenuFile
     const std::string from = submenu_file(k).name(), to = submenu_file(k - 1).name();
     if (!s.exists(from)) continue;
     if (s.rename_file(from, to) != DosError::none) return "Cannot rename the file " + upper(from);
-    undo.add([&s, from, to] { s.rename_file(to, from); });
+    undo.add([from, to](platform::Disk& d) { d.rename(to, from); });
   }
   return std::nullopt;
 }
@@ -132,20 +139,22 @@ Outcome change_under_lock(SetupProgram& s, const MenuFile& file,
   const MenuFileNow now = read_menu_now(s, file);
   if (!now.bytes || formats::decode_menu_file(*now.bytes) != s.state().table)
     return Outcome{Outcome::Kind::menu_changed, {}};
+  Undo undo(s.disk());
   if (s.write_menu_table(file, changed) != DosError::none)
     return failure("Cannot write the file " + file.message_name());
-  if (!moves) return Outcome{};
-  Undo undo;
-  const auto moved = move_submenu_files(s, *moves, undo);
-  if (!moved) return Outcome{};
-  undo.run();
   // The menu file as it was: its old bytes, or none here again.
-  if (now.here) {
-    s.write_file(file.name(), *now.here, FileMode::binary);
-  } else {
-    s.remove_file(file.name());
+  undo.add([name = file.name(), here = now.here](platform::Disk& d) {
+    if (here) {
+      d.write_file(name, *here, FileMode::binary);
+    } else {
+      d.remove(name);
+    }
+  });
+  if (moves) {
+    if (const auto message = move_submenu_files(s, *moves, undo)) return failure(*message);
   }
-  return failure(*moved);
+  undo.keep();
+  return Outcome{};
 }
 
 // Tells the user what became of a change that did not go through.

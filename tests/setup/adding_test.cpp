@@ -182,6 +182,18 @@ TEST(Adding, TheTwentyFourthEntryFillsTheMenuAndAFullMenuTakesNoMore) {
   EXPECT_EQ(after.file("TQM.DAT"), menu_bytes(entries));
 }
 
+// Accepted without a title, the entry is written under a blank title, so
+// the next rewrite of the file keeps it and the menu can choose it.
+TEST(Adding, AnEmptyTitleIsWrittenAsABlank) {
+  AddRig r;
+  choose_adding(r);
+  r.host.press("m").pause_ms(kAnswerMs).type("C:\\T\\HELLO.EXE").press("Enter").press("Enter");
+  EXPECT_TRUE(r.run());
+  EXPECT_EQ(r.file("TQM.DAT"), menu_bytes({{"Editor", "C:\\T\\HELLO.EXE"},
+                                           {"Tools", "*"},
+                                           {" ", "C:\\T\\HELLO.EXE"}}));
+}
+
 TEST(Adding, AHandEditedFileGetsItsLastLineEndedAndKeepsItsEndMark) {
   const std::string added = "New\r\nC:\\T\\HELLO.EXE\r\n";
   const std::pair<std::string, std::string> cases[] = {

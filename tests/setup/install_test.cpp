@@ -118,6 +118,15 @@ TEST(Installation, TheBarMovesOneHalfCellPerStarted1555BytesAndTheJokeIsCopiedOn
   EXPECT_EQ(joke.bar(), std::string(6, '#') + "|" + std::string(46, '.'));
   EXPECT_EQ(joke.file("TQMENU/TIMER.EXE"), dist_file("TIMER.EXE"));
 
+  // The joke is promised only when its program was copied.
+  InstallRig no_timer;
+  fs::remove(fs::path(no_timer.r.rig.host_folder('A')) / "TIMER.EXE");
+  no_timer.start();
+  no_timer.r.host.press("y").press("x");
+  EXPECT_TRUE(no_timer.r.run());
+  EXPECT_EQ(no_timer.r.dump().find("You can see the joke"), std::string::npos) << no_timer.r.dump();
+  EXPECT_FALSE(no_timer.file("TQMENU/TIMER.EXE"));
+
   // A No to the joke stands for two steps.
   InstallRig no_joke;
   no_joke.start();
@@ -190,9 +199,12 @@ TEST(Installation, PathsThatCannotBeMadeAreRefusedWithTheirMessage) {
     EXPECT_EQ(ir.r.text(16, 13, static_cast<int>(std::strlen(c.message))), c.message)
         << c.typed << "\n" << ir.r.dump();
     EXPECT_EQ(ir.r.attr(16, 13), 0x74);
-    // Nothing was made or written anywhere.
+    // Nothing was made or written anywhere, and setup stays where it was,
+    // so the editors keep their files.
     EXPECT_TRUE(ir.names_in("", 'C').empty()) << c.typed;
     EXPECT_TRUE(ir.names_in("", 'D').empty()) << c.typed;
+    EXPECT_EQ(ir.r.rig.disk.current_path(), "C:\\") << c.typed;
+    EXPECT_EQ(ir.r.rig.disk.current_directories_text(), "A:\\;C:\\;D:\\") << c.typed;
   }
 }
 

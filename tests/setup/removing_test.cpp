@@ -2,8 +2,10 @@
 // submenu files that follow their entries' new slots.
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <filesystem>
 
+#include "platform/sim/failing_host_fs.h"
 #include "setup_rig.h"
 
 namespace tq::setup::tests {
@@ -175,6 +177,114 @@ TEST(Removing, AnySlotRemovedBringsInATwentyFifthEntry) {
     kept.erase(kept.begin() + slot);
     EXPECT_EQ(r.file("TQM.DAT"), menu_bytes(kept)) << slot;
   }
+}
+
+namespace fs = std::filesystem;
+
+void make_read_only(SetupRig& r, const char* name) {
+  fs::permissions(r.rig.host_folder() + "/TQMENU/" + name, fs::perms::owner_write,
+                  fs::perm_options::remove);
+}
+
+const Entries kRemoveRigMenu{{"A", "C:\\A.EXE"}, {"B", "*"}, {"C", "C:\\C.EXE"}, {"D", "*"}};
+
+// Every menu file of RemoveRig as it was laid out.
+void expect_remove_rig_untouched(const RemoveRig& r, const std::string& why) {
+  EXPECT_EQ(r.file("TQM.DAT"), menu_bytes(kRemoveRigMenu)) << why;
+  EXPECT_EQ(r.file("MENU1.DAT"), "b\r\nC:\\B.EXE\r\n") << why;
+  EXPECT_EQ(r.file("MENU3.DAT"), "d\r\nC:\\D.EXE\r\n") << why;
+  EXPECT_FALSE(r.file("MENU0.DAT")) << why;
+  EXPECT_FALSE(r.file("MENU2.DAT")) << why;
+  EXPECT_FALSE(r.rig.file_bytes("TQM.DAT")) << why;  // nothing at the root
+  EXPECT_TRUE(r.rig.temporary_files().empty()) << why;
+}
+
+// A menu file that cannot be rewritten is told; nothing is written at the
+// root instead and no submenu file is renamed.
+TEST(RemovingFailures, AReadOnlyMenuFileIsToldAndEveryFileStays) {
+  struct Case {
+    const char* read_only;
+    const char* menu;                            // m or s
+    std::initializer_list<std::string_view> keys;  // from the picker on
+    const char* message;
+  };
+  const Case cases[] = {
+      {"TQM.DAT", "m", {"Enter", "y"}, "Cannot write the file TQM.DAT"},
+      {"MENU1.DAT", "s", {"Down", "Enter", "Enter", "y"}, "Cannot write the file menu1.dat"},
+  };
+  for (const Case& c : cases) {
+    RemoveRig r;
+    make_read_only(r, c.read_only);
+    choose_removing(r, c.menu);
+    r.host.keys(c.keys);
+    EXPECT_TRUE(r.run());
+    EXPECT_EQ(r.text(16, 13, static_cast<int>(std::strlen(c.message))), c.message) << r.dump();
+    expect_remove_rig_untouched(r, c.read_only);
+  }
+}
+
+// The removed submenu's file cannot be deleted: the removal is refused and
+// the other submenus keep their files.
+TEST(RemovingFailures, ASubmenuFileThatCannotBeDeletedRefusesTheRemoval) {
+  RemoveRig r;
+  make_read_only(r, "MENU1.DAT");
+  choose_removing(r, "m");
+  r.host.keys({"Down", "Enter", "y", "y"});
+  EXPECT_TRUE(r.run());
+  EXPECT_EQ(r.text(16, 13, 26), "Error deleting the submenu") << r.dump();
+  expect_remove_rig_untouched(r, "read-only MENU1.DAT");
+}
+
+// Each rename of the removal refused in turn. The rewrite's own, at its
+// close, is told and changes nothing; a submenu file's asks the DOS error
+// question: No ends setup with every file put back, Yes tries again and
+// the removal completes.
+TEST(RemovingFailures, ARefusedRenameEndsSetupOnNoWithEveryFilePutBack) {
+  using platform::sim::FailingHostFs;
+  RemoveRig count;
+  choose_removing(count, "m");
+  count.host.keys({"Enter", "y"});
+  count.rig.host_fs->count_only();
+  EXPECT_TRUE(count.run());
+  const int renames = count.rig.host_fs->calls(FailingHostFs::Step::rename);
+  ASSERT_EQ(renames, 3);  // TQM.DAT, MENU1.DAT, MENU3.DAT
+  for (int n = 1; n <= renames; ++n) {
+    for (const bool retry : {false, true}) {
+      const bool asks = n > 1;
+      RemoveRig r;
+      choose_removing(r, "m");
+      r.host.keys({"Enter", "y"});
+      if (asks) r.host.press(retry ? "y" : "n").pause_ms(kAnswerMs);
+      r.rig.host_fs->fail_at(FailingHostFs::Step::rename, n);
+      EXPECT_EQ(r.run(), retry || !asks);
+      EXPECT_TRUE(r.rig.host_fs->failed());
+      if (!asks) {
+        EXPECT_EQ(r.text(16, 13, 29), "Cannot write the file TQM.DAT") << r.dump();
+        expect_remove_rig_untouched(r, "the rewrite's rename");
+        continue;
+      }
+      if (!retry) {
+        expect_remove_rig_untouched(r, "rename " + std::to_string(n));
+        continue;
+      }
+      EXPECT_EQ(r.file("TQM.DAT"), menu_bytes({{"B", "*"}, {"C", "C:\\C.EXE"}, {"D", "*"}}));
+      EXPECT_EQ(r.file("MENU0.DAT"), "b\r\nC:\\B.EXE\r\n") << n;
+      EXPECT_EQ(r.file("MENU2.DAT"), "d\r\nC:\\D.EXE\r\n") << n;
+    }
+  }
+}
+
+// An entry without a title, typed now or found in an old file, stays an
+// entry, and so does every entry behind it.
+TEST(RemovingUntitled, AnEntryWithoutATitleAndThoseBehindItSurviveARewrite) {
+  RemoveRig r;
+  r.main_menu({{"", "C:\\A.EXE"}, {"B", "*"}, {"", "C:\\C.EXE"}, {"D", "*"}});
+  choose_removing(r, "m");
+  r.host.keys({"Down", "Down", "Down", "Enter", "y", "y"});  // D, slot 3
+  EXPECT_TRUE(r.run());
+  EXPECT_EQ(r.file("TQM.DAT"), menu_bytes({{" ", "C:\\A.EXE"}, {"B", "*"}, {" ", "C:\\C.EXE"}}));
+  EXPECT_EQ(r.file("MENU1.DAT"), "b\r\nC:\\B.EXE\r\n");
+  EXPECT_FALSE(r.file("MENU3.DAT"));
 }
 
 }  // namespace

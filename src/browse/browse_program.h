@@ -84,7 +84,8 @@ class BrowseProgram {
   // Runs a directory search over the search path; calls `take` for each
   // listed entry until it returns false or the search ends.
   template <typename Take>
-  void search_listed(Take take);
+  // The search's first answer: none, or why it found nothing.
+  platform::DosError search_listed(Take take);
   void write_counts(size_t count);
   void write_search_path();
   [[noreturn]] void run_loop();

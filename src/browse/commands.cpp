@@ -54,7 +54,9 @@ void BrowseProgram::choose_entry() {
     write_result(result);
   } else {
     next = into_directory(state_.search_path, name);
-    if (next.size() > kMaxSearchPath) return refuse();
+    // Nor a directory DOS could not hold as a path (over 64 characters):
+    // its listing would be a dead end without "..".
+    if (next.size() > kMaxSearchPath || !dos_can_hold(next)) return refuse();
   }
   state_.search_path = next;
   write_search_path();

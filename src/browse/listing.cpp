@@ -6,6 +6,7 @@
 
 #include "browse/browse_program.h"
 #include "browse/screen_layout.h"
+#include "browse/search_path.h"
 #include "platform/keys.h"
 
 namespace tq::browse {
@@ -33,17 +34,18 @@ constexpr KeyCommand kKeyCommands[] = {
 }  // namespace
 
 template <typename Take>
-void BrowseProgram::search_listed(Take take) {
+platform::DosError BrowseProgram::search_listed(Take take) {
   auto& disk = machine_->disk();
   platform::FindState found;
   // With the directory bit, so that directories come back besides files;
   // the listing rule needs no more of an entry than its kind and whether the
   // host would run it.
-  for (auto e = disk.find_first(state_.search_path, platform::attr::kDirectory, found,
-                                platform::FindDetail::programs);
-       e == platform::DosError::none; e = disk.find_next(found)) {
-    if (is_listed(found.found()) && !take(found.found())) return;
+  const auto first = disk.find_first(state_.search_path, platform::attr::kDirectory, found,
+                                     platform::FindDetail::programs);
+  for (auto e = first; e == platform::DosError::none; e = disk.find_next(found)) {
+    if (is_listed(found.found()) && !take(found.found())) break;
   }
+  return first;
 }
 
 void BrowseProgram::list_entries() {
@@ -57,25 +59,34 @@ void BrowseProgram::list_entries() {
   for (int x = kLineFirst; x <= kLineLast; ++x) screen_.put_char(x, kEditRow, 0);
   machine_->console.set_text_attr(kListAttr);
 
-  size_t count = 0;
-  search_listed([&](const platform::DirEntry&) {
-    ++count;
-    return true;
-  });
+  // The disk's search allocates too: memory that runs out anywhere in the
+  // listing ends the browser alone, with its message.
   try {
+    size_t count = 0;
+    const platform::DosError searched = search_listed([&](const platform::DirEntry&) {
+      ++count;
+      return true;
+    });
+    // A folder that cannot be read (a disk error) still gives the way up.
+    const bool stranded = searched != platform::DosError::none &&
+                          searched != platform::DosError::no_more_files &&
+                          searched != platform::DosError::file_not_found &&
+                          !at_root(state_.search_path);
+    if (stranded) ++count;
     state_.entries = {};
     state_.entries.reserve(std::max<size_t>(count, 1));
+    write_counts(count);
+    if (stranded) state_.entries.push_back(entry_name(".."));
+    // The folder may have changed since the count: never more than counted.
+    search_listed([&](const platform::DirEntry& e) {
+      if (state_.entries.size() >= count) return false;
+      state_.entries.push_back(entry_name(e.name));
+      return true;
+    });
+    sort_entries(state_.entries);
   } catch (const std::bad_alloc&) {
     fatal("Insufficient memory for buffer");
   }
-  write_counts(count);
-  // The folder may have changed since the count: never more than counted.
-  search_listed([&](const platform::DirEntry& e) {
-    if (state_.entries.size() >= count) return false;
-    state_.entries.push_back(entry_name(e.name));
-    return true;
-  });
-  sort_entries(state_.entries);
 
   show_first_page();
   screen_.mouse_show();

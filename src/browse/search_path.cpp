@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "platform/disk/dos_path.h"
+
 namespace tq::browse {
 
 namespace {
@@ -18,6 +20,16 @@ std::string root_search_path(char letter) {
 
 std::string root_of(std::string_view search_path) {
   return root_search_path(search_path.empty() ? 'C' : search_path.front());
+}
+
+bool dos_can_hold(std::string_view search_path) {
+  constexpr std::size_t kDriveLength = 2;  // "C:"
+  const std::string directory = directory_part(search_path);
+  return directory.size() <= kDriveLength + platform::kMaxDirectoryText;
+}
+
+bool at_root(std::string_view search_path) {
+  return std::count(search_path.begin(), search_path.end(), '\\') < 2;
 }
 
 std::string parent_of(std::string_view search_path) {

@@ -22,6 +22,11 @@ std::string root_of(std::string_view search_path);
 // ".." : the parent directory's "*.*" (C:\A\B\*.* gives C:\A\*.*); the root
 // of the drive when there are fewer than three backslashes.
 std::string parent_of(std::string_view search_path);
+// Whether DOS could hold the search path's directory as a path: its text
+// from the root ("\A\B" of C:\A\B\*.*) within 64 characters.
+bool dos_can_hold(std::string_view search_path);
+// Whether the search path lists the root of its drive (no ".." there).
+bool at_root(std::string_view search_path);
 // A directory entry: the text after the last backslash becomes the name and
 // "\*.*" (C:\A\*.* with GAMES gives C:\A\GAMES\*.*).
 std::string into_directory(std::string_view search_path, std::string_view name);

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <new>
 #include <optional>
 #include <string>
 #include <vector>
@@ -392,6 +393,82 @@ TEST_F(Browse, AFolderGrowingWhileItIsListedShowsNoMoreThanWereCounted) {
   ASSERT_TRUE(rig.run());
   EXPECT_EQ(rig.text(2, 3, 8), "5 Items ") << rig.dump();
   EXPECT_EQ(rig.names().size(), 5u) << rig.dump();
+}
+
+// A folder whose DOS path would pass 64 characters is no dead end: the walk
+// into it is refused with the low beep and the listing stays.
+TEST_F(Browse, AFolderBeyondTheDosPathLimitIsNotEntered) {
+  const std::string folders = "A1234567/B1234567/C1234567/D1234567/E1234567/F1234567/G1234567";
+  BrowseRig rig;
+  rig.dirs({folders + "/H1234567"});
+  std::string dos = "C:\\" + folders + "\\*.*";
+  std::replace(dos.begin(), dos.end(), '/', '\\');
+  rig.host.press("F1");
+  for (int k = 0; k < 80; ++k) rig.host.press("Delete");
+  rig.host.type(dos).press("Enter").press("Down").press("Down").press("Enter");
+  ASSERT_TRUE(rig.run());
+  EXPECT_EQ(rig.names(), (Names{".", "..", "H1234567"})) << rig.dump();
+  EXPECT_EQ(rig.text(2, 3, 8), "3 Items ");
+  EXPECT_EQ(rig.host.tones().size(), 1u);
+  EXPECT_EQ(rig.bar_row(), 6);
+}
+
+// A host whose reading of one folder fails: with a disk error, or as
+// memory runs out inside the disk's search.
+class FailingFolderHost : public platform::HostFs {
+ public:
+  enum class Fault { disk_error, no_memory };
+  FailingFolderHost(fs::path folder, Fault fault) : folder_(std::move(folder)), fault_(fault) {}
+  platform::HostError list(const std::string& folder,
+                           std::vector<platform::HostEntry>& entries) override {
+    if (fs::path(folder) != folder_) return HostFs::list(folder, entries);
+    if (fault_ == Fault::no_memory) throw std::bad_alloc();
+    return platform::HostError::other;
+  }
+
+ private:
+  fs::path folder_;
+  Fault fault_;
+};
+
+TEST_F(Browse, AnUnreadableFolderStillShowsTheWayUp) {
+  for (const int enters : {1, 2}) {
+    BrowseRig rig;
+    rig.files({"BAD/A.EXE"});
+    platform::Disk disk(platform::DriveMap{{'C', rig.rig.host_folder()}},
+                        std::make_shared<FailingFolderHost>(
+                            fs::path(rig.rig.host_folder()) / "BAD",
+                            FailingFolderHost::Fault::disk_error),
+                        "");
+    rig.machine.attach(disk, rig.rig.exec);
+    // BAD, the first name at the root; then its "..".
+    for (int k = 0; k < enters; ++k) rig.host.press("Enter");
+    ASSERT_TRUE(rig.run());
+    if (enters == 1) {
+      EXPECT_EQ(rig.search_path(), "C:\\BAD\\*.*") << rig.dump();
+      EXPECT_EQ(rig.names(), (Names{".."})) << rig.dump();
+      EXPECT_EQ(rig.text(2, 3, 8), "1 Items ");
+    } else {
+      EXPECT_EQ(rig.search_path(), "C:\\*.*") << rig.dump();
+    }
+  }
+}
+
+TEST_F(Browse, MemoryRunningOutInTheSearchEndsTheBrowserWithItsMessage) {
+  BrowseRig rig;
+  rig.files({"BIG/A.EXE"});
+  platform::Disk disk(platform::DriveMap{{'C', rig.rig.host_folder()}},
+                      std::make_shared<FailingFolderHost>(
+                          fs::path(rig.rig.host_folder()) / "BIG",
+                          FailingFolderHost::Fault::no_memory),
+                      "");
+  rig.machine.attach(disk, rig.rig.exec);
+  rig.host.press("Enter");  // BIG
+  ASSERT_FALSE(rig.run());
+  bool found = false;
+  for (int y = 1; y <= 25; ++y) found |= rig.text(1, y, 30) == "Insufficient memory for buffer";
+  EXPECT_TRUE(found) << rig.dump();
+  EXPECT_FALSE(rig.answer());
 }
 
 }  // namespace

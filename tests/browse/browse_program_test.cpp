@@ -431,15 +431,19 @@ class FailingFolderHost : public platform::HostFs {
   Fault fault_;
 };
 
+// The rig's C: read through a FailingFolderHost for its folder `name`.
+platform::Disk failing_disk(BrowseRig& rig, const std::string& name,
+                            FailingFolderHost::Fault fault) {
+  return platform::Disk(
+      platform::DriveMap{{'C', rig.rig.host_folder()}},
+      std::make_shared<FailingFolderHost>(fs::path(rig.rig.host_folder()) / name, fault), "");
+}
+
 TEST_F(Browse, AnUnreadableFolderStillShowsTheWayUp) {
   for (const int enters : {1, 2}) {
     BrowseRig rig;
     rig.files({"BAD/A.EXE"});
-    platform::Disk disk(platform::DriveMap{{'C', rig.rig.host_folder()}},
-                        std::make_shared<FailingFolderHost>(
-                            fs::path(rig.rig.host_folder()) / "BAD",
-                            FailingFolderHost::Fault::disk_error),
-                        "");
+    platform::Disk disk = failing_disk(rig, "BAD", FailingFolderHost::Fault::disk_error);
     rig.machine.attach(disk, rig.rig.exec);
     // BAD, the first name at the root; then its "..".
     for (int k = 0; k < enters; ++k) rig.host.press("Enter");
@@ -457,11 +461,7 @@ TEST_F(Browse, AnUnreadableFolderStillShowsTheWayUp) {
 TEST_F(Browse, MemoryRunningOutInTheSearchEndsTheBrowserWithItsMessage) {
   BrowseRig rig;
   rig.files({"BIG/A.EXE"});
-  platform::Disk disk(platform::DriveMap{{'C', rig.rig.host_folder()}},
-                      std::make_shared<FailingFolderHost>(
-                          fs::path(rig.rig.host_folder()) / "BIG",
-                          FailingFolderHost::Fault::no_memory),
-                      "");
+  platform::Disk disk = failing_disk(rig, "BIG", FailingFolderHost::Fault::no_memory);
   rig.machine.attach(disk, rig.rig.exec);
   rig.host.press("Enter");  // BIG
   ASSERT_FALSE(rig.run());

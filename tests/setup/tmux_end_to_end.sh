@@ -13,25 +13,7 @@ SESSION=setup
 # shellcheck source=SCRIPTDIR/../support/tmux_helpers.sh
 source "$(dirname "$0")/../support/tmux_helpers.sh"
 
-make_installation
-cp "$DIST/TQMENU.EXE" "$DIST/SETUP.EXE" "$DIST/TQM.CFG" "$DIST/COLORS.INF" "$DIST/TQPASS.DAT" \
-  "$C/TQMENU/"
-printf 'Hello\r\nC:\\WORK\\HELLO.BAT\r\nGames\r\n*\r\nOther\r\nC:\\WORK\\HELLO.BAT\r\n' \
-  >"$C/TQMENU/TQM.DAT"
-printf 'Inside the games\r\nC:\\WORK\\HELLO.BAT\r\n' >"$C/TQMENU/MENU1.DAT"
-printf '@ECHO OFF\r\nECHO Hello\r\n' >"$C/WORK/HELLO.BAT"
-keys() { tm send-keys -t "$SESSION" "$@"; }
-# Typed in pieces that the keyboard's buffer of 15 keys can hold, each
-# waited for on the screen.
-text() {
-  local t=$1 typed=""
-  while [ -n "$t" ]; do
-    tm send-keys -t "$SESSION" -l "${t:0:8}"
-    typed+=${t:0:8}
-    t=${t:8}
-    wait_for "$typed"
-  done
-}
+make_menu_installation "$DIST"
 
 start_tqm
 wait_for "TQ MENU Version 2.50"
@@ -46,9 +28,9 @@ wait_for "Add to Main or Sub menu (M/S): "
 keys m
 wait_for "Enter path for new program: "
 wait_for "Directory is: MAIN MENU"
-text 'C:\WORK\HELLO.BAT'
+type_text 'C:\WORK\HELLO.BAT'
 keys Enter
-text 'Hi'
+type_text 'Hi'
 keys Enter
 wait_for "Adding..."
 wait_for "C:\\WORK\\HELLO.BAT" absent
@@ -77,7 +59,7 @@ keys Down Down Enter
 wait_for "Enter new path for program: "
 keys Enter
 keys Delete Delete
-text 'Hey'
+type_text 'Hey'
 keys Enter
 wait_for "Replace old menu entry (Y/N): "
 keys y

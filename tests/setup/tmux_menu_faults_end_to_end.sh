@@ -14,25 +14,7 @@ SESSION=faults
 # shellcheck source=SCRIPTDIR/../support/tmux_helpers.sh
 source "$(dirname "$0")/../support/tmux_helpers.sh"
 
-make_installation
-cp "$DIST/TQMENU.EXE" "$DIST/SETUP.EXE" "$DIST/TQM.CFG" "$DIST/COLORS.INF" "$DIST/TQPASS.DAT" \
-  "$C/TQMENU/"
-printf 'Hello\r\nC:\\WORK\\HELLO.BAT\r\nGames\r\n*\r\nOther\r\nC:\\WORK\\HELLO.BAT\r\n' \
-  >"$C/TQMENU/TQM.DAT"
-printf 'Inside the games\r\nC:\\WORK\\HELLO.BAT\r\n' >"$C/TQMENU/MENU1.DAT"
-printf '@ECHO OFF\r\nECHO Hello\r\n' >"$C/WORK/HELLO.BAT"
-keys() { tm send-keys -t "$SESSION" "$@"; }
-# Typed in pieces that the keyboard's buffer of 15 keys can hold, each
-# waited for on the screen.
-text() {
-  local t=$1 typed=""
-  while [ -n "$t" ]; do
-    tm send-keys -t "$SESSION" -l "${t:0:8}"
-    typed+=${t:0:8}
-    t=${t:8}
-    wait_for "$typed"
-  done
-}
+make_menu_installation "$DIST"
 bytes() { od -c <"$1"; }
 same_bytes() {
   [ "$(bytes "$1")" = "$(printf '%b' "$2" | od -c)" ] || fail "$1: $(bytes "$1")"
@@ -60,7 +42,7 @@ keys Down Enter
 wait_for "Add to Main or Sub menu (M/S): "
 keys m
 wait_for "Enter path for new program: "
-text 'C:\WORK\HELLO.BAT'
+type_text 'C:\WORK\HELLO.BAT'
 keys Enter
 wait_for "Enter title for new program:"
 keys Enter

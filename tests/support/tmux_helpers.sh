@@ -6,8 +6,9 @@
 #
 # Gives WORK, C (the drive's folder, after make_installation), tm (tmux on the
 # script's own server), screen, solid_as_block, shows, stacked, fail, wait_until, wait_for,
-# make_installation, start_tqm, restart_session, and for typing at a host
-# shell start_shell, type_line and at_prompt.
+# make_installation, make_menu_installation, start_tqm, restart_session,
+# keys and type_text for the programs, and for typing at a host shell
+# start_shell, type_line and at_prompt.
 
 # The screens are checked in UTF-8, whatever the machine's own locale.
 export LC_ALL=C.UTF-8
@@ -115,6 +116,33 @@ make_installation() {
   C=$WORK/C
   mkdir -p "$C/TQMENU" "$C/WORK"
   printf 'ECHO OFF\r\nC:\r\nCD\\TQMENU\r\ntqmenu.exe\r\ntqsys.bat\r\n' >"$C/TQM.BAT"
+}
+
+# make_installation with the menu and setup programs from the dist folder
+# given and a main menu of three entries, Hello, Games (a submenu, its file
+# MENU1.DAT) and Other, each running C:\WORK\HELLO.BAT.
+#   make_menu_installation <dist folder>
+make_menu_installation() {
+  make_installation
+  cp "$1/TQMENU.EXE" "$1/SETUP.EXE" "$1/TQM.CFG" "$1/COLORS.INF" "$1/TQPASS.DAT" "$C/TQMENU/"
+  printf 'Hello\r\nC:\\WORK\\HELLO.BAT\r\nGames\r\n*\r\nOther\r\nC:\\WORK\\HELLO.BAT\r\n' \
+    >"$C/TQMENU/TQM.DAT"
+  printf 'Inside the games\r\nC:\\WORK\\HELLO.BAT\r\n' >"$C/TQMENU/MENU1.DAT"
+  printf '@ECHO OFF\r\nECHO Hello\r\n' >"$C/WORK/HELLO.BAT"
+}
+
+# Keys for the session, as tmux names them.
+keys() { tm send-keys -t "$SESSION" "$@"; }
+# Text typed in pieces that the keyboard's buffer of 15 keys can hold, each
+# waited for on the screen.
+type_text() {
+  local t=$1 typed=""
+  while [ -n "$t" ]; do
+    tm send-keys -t "$SESSION" -l "${t:0:8}"
+    typed+=${t:0:8}
+    t=${t:8}
+    wait_for "$typed"
+  done
 }
 
 # Starts tqm over C: in an 80x25 session; the session stays after it ends,

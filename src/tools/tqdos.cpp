@@ -6,14 +6,19 @@
 // While the DOS program only writes lines, they go where the interpreter's
 // output goes (the terminal as a console, standard output without one);
 // once it draws on the screen itself, the terminal shows its video memory.
+// Its standard input and output are the console unless TQ_STDIN and
+// TQ_STDOUT name the files the command interpreter redirected them to.
 
 #include <cstdio>
+#include <cstdlib>
+#include <utility>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "platform/disk/disk.h"
 #include "platform/dos/engine.h"
+#include "platform/exec/host_exec.h"
 #include "platform/runtime/dos_program.h"
 
 namespace {
@@ -54,6 +59,17 @@ int run_engine(runtime::DosSession& session, const std::vector<std::string>& arg
   if (const auto problem = engine.load(*path, image.value, program_args)) {
     machine.write_stderr(*problem + "\n");
     return kCannotLoad;
+  }
+  // The command interpreter's redirections, for handles 0 and 1.
+  for (const auto& [handle, variable] :
+       {std::pair{0, tq::platform::kStandardInputVariable},
+        std::pair{1, tq::platform::kStandardOutputVariable}}) {
+    const char* file = std::getenv(variable);
+    if (!file || !*file) continue;
+    if (const auto problem = engine.redirect(handle, file)) {
+      machine.write_stderr(*problem + "\n");
+      return kCannotLoad;
+    }
   }
   return engine.run();
 }

@@ -156,6 +156,28 @@ TEST_F(TqmTest, RunsDosProgramsWithTheirExitCode) {
             "provide\n");
 }
 
+// A DOS program's standard input and output follow the batch line's
+// redirections and pipes, beside host programs; the pipe's files go.
+TEST_F(TqmTest, DosProgramsTakeRedirectionsAndPipes) {
+  put("IN.TXT", "dos\rfrom a file\r\n");
+  for (const char* name : {"HELLO.COM", "UPPER.COM"})
+    fs::copy_file(fs::path(DOS_PROGRAMS) / name, c() / name);
+  // UPPER's first line is read with 0Ah, which ends at a CR and echoes; a
+  // line feed after the CR is the next read's, as on DOS.
+  put("RUN.BAT",
+      "@ECHO OFF\r\nUPPER < IN.TXT > OUT.TXT\r\nHELLO | UPPER >> OUT.TXT\r\n"
+      "HELLO > NUL\r\nIF ERRORLEVEL 7 HELLO | tr a-z A-Z\r\n");
+  const auto run = tqm({"--run", "RUN"}, c());
+  EXPECT_EQ(run.code, 0) << run.err;
+  EXPECT_EQ(run.out, "HELLO FROM DOS\r\nTHROUGH A HANDLE\r\n");
+  std::ifstream in(c() / "OUT.TXT", std::ios::binary);
+  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}),
+            "dos\r[dos]\r\nFROM A FILE\r\n"
+            "Hello from DOS\r[Hello from DOS]\r\n\nTHROUGH A HANDLE\r\n");
+  for (const auto& entry : fs::directory_iterator(c()))
+    EXPECT_EQ(entry.path().filename().string().find("PIPE"), std::string::npos) << entry.path();
+}
+
 TEST_F(TqmTest, RunsTheMenuLoopOfTqmBat) {
   put("TQM.BAT", "ECHO OFF\r\nC:\r\nCD\\TQMENU\r\ntqmenu.exe\r\ntqsys.bat\r\n");
   // A menu that hands two programs over through tqsys.bat, then leaves; the

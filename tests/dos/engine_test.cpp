@@ -9,6 +9,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/dos/engine.h"
@@ -32,7 +33,9 @@ class DosEngineTest : public ::testing::Test {
  protected:
   // Puts the built program on C:\ and runs it: its exit code, or nothing
   // when the script ran out while it waited for input.
-  std::optional<int> run(const std::string& name, const std::vector<std::string>& args = {}) {
+  // `redirected`: handles 0 and 1 onto files, as the interpreter's < and >.
+  std::optional<int> run(const std::string& name, const std::vector<std::string>& args = {},
+                         const std::vector<std::pair<int, std::string>>& redirected = {}) {
     const std::string bytes = program_bytes(name);
     EXPECT_FALSE(bytes.empty()) << name << " was not built";
     rig.put_file(name, bytes);
@@ -40,6 +43,10 @@ class DosEngineTest : public ::testing::Test {
         rig.machine, DosOutput{[this](std::string_view t) { output += t; }, [this] { full_screen = true; }});
     const auto problem = engine->load("C:\\" + name, bytes, args);
     EXPECT_FALSE(problem) << *problem;
+    for (const auto& [handle, path] : redirected) {
+      const auto not_opened = engine->redirect(handle, path);
+      EXPECT_FALSE(not_opened) << *not_opened;
+    }
     std::optional<int> code;
     rig.run([&] { code = engine->run(); });
     return code;
@@ -64,6 +71,37 @@ TEST_F(DosEngineTest, HelloThroughFunction09hAndAHandleWithItsExitCode) {
   EXPECT_EQ(row_text(2), "Through a handle");
   EXPECT_EQ(rig.machine.video.cursor_y(), 3);
   EXPECT_FALSE(full_screen) << "lines alone keep the program on the console";
+}
+
+// Standard input and output redirected to files: the character functions
+// and the handles alike go to them, nothing to the screen, and a line read
+// from an input that ends is ended there rather than waited for.
+TEST_F(DosEngineTest, StandardHandlesRedirectedToFiles) {
+  rig.put_file("IN.TXT", "tq\rmenu\r\n");
+  rig.put_file("EMPTY.TXT", "");
+  rig.put_file("U.TXT", "kept\r\n");
+  struct Case {
+    std::string program;
+    std::vector<std::pair<int, std::string>> redirected;
+    int code;
+    std::string file;  // C:\U.TXT afterwards
+  };
+  const std::vector<Case> cases = {
+      {"HELLO.COM", {{1, "C:\\U.TXT"}}, 7, "kept\r\nHello from DOS\r\nThrough a handle\r\n"},
+      // 0Ah echoes the line it reads to standard output.
+      {"UPPER.COM", {{0, "C:\\IN.TXT"}, {1, "C:\\U.TXT"}}, 0, "tq\r[tq]\r\nMENU\r\n"},
+      {"UPPER.COM", {{0, "C:\\EMPTY.TXT"}, {1, "C:\\U.TXT"}}, 0, "\r[]\r\n"},
+      {"UPPER.COM", {{0, "NUL"}, {1, "C:\\NUL"}}, 0, ""},
+  };
+  for (const auto& c : cases) {
+    if (c.program == "UPPER.COM") rig.put_file("U.TXT", "");
+    output.clear();
+    EXPECT_EQ(run(c.program, {}, c.redirected), c.code) << c.program;
+    EXPECT_EQ(rig.file_bytes("U.TXT"), c.file) << c.program;
+    EXPECT_EQ(output, "") << c.program;
+    EXPECT_EQ(row_text(1), "") << rig.dump(1, 3);
+  }
+  EXPECT_TRUE(engine->redirect(0, "C:\\NONE.TXT")) << "a missing input is said";
 }
 
 TEST_F(DosEngineTest, ExeImageIsRelocatedOntoItsLoadSegment) {

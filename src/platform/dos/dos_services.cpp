@@ -2,6 +2,7 @@
 // system functions (version, vectors, date and time, memory). The file and
 // folder functions are in file_services.cpp.
 #include <cstdio>
+#include <span>
 
 #include "platform/dos/engine.h"
 #include "platform/dos/layout.h"
@@ -13,6 +14,9 @@ namespace tq::platform::dos {
 namespace {
 
 enum class Group { end, character, system, memory, files, find, directories };
+
+// What a character read gives at the end of a redirected standard input.
+constexpr uint8_t kEndOfFileMark = 0x1A;
 
 // Which part of the engine serves each INT 21h function; the rest are
 // functions it does not have.
@@ -100,7 +104,27 @@ void DosEngine::write_output(std::string_view text) {
   if (output_.write && !full_screen_) output_.write(text);
 }
 
+void DosEngine::write_standard_output(std::string_view text) {
+  const Handle* out = handle(1);
+  if (!out || out->kind == Handle::Kind::console) return write_output(text);
+  if (out->kind == Handle::Kind::null) return;
+  const std::span bytes(reinterpret_cast<const uint8_t*>(text.data()), text.size());
+  m_->disk().write(out->disk_handle, bytes);
+}
+
+std::optional<int> DosEngine::redirected_input_byte(bool take) {
+  const Handle* in = handle(0);
+  if (!in || in->kind == Handle::Kind::console) return std::nullopt;
+  if (in->kind == Handle::Kind::null) return -1;
+  uint8_t byte = 0;
+  const auto got = m_->disk().read(in->disk_handle, std::span(&byte, 1));
+  if (!got || got.value == 0) return -1;
+  if (!take) m_->disk().seek(in->disk_handle, -1, SeekFrom::current);
+  return byte;
+}
+
 std::optional<uint8_t> DosEngine::dos_read_char() {
+  if (const auto byte = redirected_input_byte(true)) return *byte < 0 ? kEndOfFileMark : *byte;
   if (!m_->keyboard.key_waiting()) {
     wait_and_repeat(idle_wait_limit_ms(kKeyWaitMs));
     return std::nullopt;
@@ -115,18 +139,24 @@ void DosEngine::dos_character_io(uint8_t function) {
       const auto c = dos_read_char();
       if (!c) return;
       set_al(*c);
-      if (*c) write_output(std::string(1, static_cast<char>(*c == '\r' ? '\r' : *c)));
+      if (*c && (*c != kEndOfFileMark || redirected_input_byte(false) != -1))
+        write_standard_output(std::string(1, static_cast<char>(*c)));
       return;
     }
     case 0x02: {
       const char c = static_cast<char>(dl());
-      write_output(std::string_view(&c, 1));
+      write_standard_output(std::string_view(&c, 1));
       return;
     }
     case 0x06:
       if (dl() != 0xFF) {
         const char c = static_cast<char>(dl());
-        write_output(std::string_view(&c, 1));
+        write_standard_output(std::string_view(&c, 1));
+        return;
+      }
+      if (const auto byte = redirected_input_byte(true)) {
+        set_zero(*byte < 0);
+        set_al(*byte < 0 ? 0 : static_cast<uint8_t>(*byte));
         return;
       }
       if (!m_->keyboard.key_waiting()) {
@@ -145,13 +175,15 @@ void DosEngine::dos_character_io(uint8_t function) {
     }
     case 0x09: {
       const std::string text = mem_.string_at(ds_dx(), '$', 0x10000);
-      write_output(text);
+      write_standard_output(text);
       return;
     }
     case 0x0A:
       return dos_buffered_input();
     case 0x0B:
-      if (m_->keyboard.key_waiting()) {
+      if (const auto byte = redirected_input_byte(false)) {
+        set_al(*byte < 0 ? 0x00 : 0xFF);
+      } else if (m_->keyboard.key_waiting()) {
         set_al(0xFF);
       } else {
         set_al(0x00);
@@ -185,27 +217,29 @@ void DosEngine::dos_buffered_input() {
     mem_.set_byte(buffer + 1, 0);
     reading_line_ = true;
   }
+  const bool from_keyboard = !redirected_input_byte(false);
   while (true) {
     const auto c = dos_read_char();
     if (!c) return;
     uint8_t count = mem_.byte(buffer + 1);
-    if (*c == '\r') {
+    // The end of a redirected input ends the line, as Enter would.
+    if (*c == '\r' || (*c == kEndOfFileMark && redirected_input_byte(false) == -1)) {
       mem_.set_byte(buffer + 2 + count, '\r');
-      write_output("\r");
+      write_standard_output("\r");
       reading_line_ = false;
       return;
     }
-    if (*c == 0) {
+    if (*c == 0 && from_keyboard) {
       m_->keyboard.read_char();  // an extended key: not part of a line
-    } else if (*c == '\b') {
+    } else if (*c == '\b' && from_keyboard) {
       if (count > 0) {
         --count;
-        write_output("\b \b");
+        write_standard_output("\b \b");
       }
     } else if (count + 1 < size) {
       mem_.set_byte(buffer + 2 + count, *c);
       ++count;
-      write_output(std::string(1, static_cast<char>(*c)));
+      write_standard_output(std::string(1, static_cast<char>(*c)));
     }
     mem_.set_byte(buffer + 1, count);
   }

@@ -74,6 +74,12 @@ class DosEngine final : private CpuEvents {
   // from loading comes back as DOS would word it.
   std::optional<std::string> load(const std::string& dos_path, std::string_view image,
                                   const std::vector<std::string>& args);
+  // After load: the program's standard input (handle 0) or output (handle
+  // 1) taken from a file on a drive or a device (NUL), as the command
+  // interpreter's "<" and ">" give them; output goes on at the file's end.
+  // The character functions read and write through them as through the
+  // handles. A file that cannot be opened comes back as DOS words it.
+  std::optional<std::string> redirect(int handle, const std::string& dos_path);
   // Runs the loaded program to its end; its exit code.
   int run();
 
@@ -131,10 +137,19 @@ class DosEngine final : private CpuEvents {
   void dos_buffered_input();
   void dos_system(uint8_t function);
   void dos_memory(uint8_t function);
+  // The console: the screen, and the program's output while it only
+  // writes lines.
   void write_output(std::string_view text);
-  // The next key for DOS's character reads; nothing when the program must
-  // wait (the call repeats then).
+  // The character functions' output: standard output (handle 1), the
+  // console unless it is redirected.
+  void write_standard_output(std::string_view text);
+  // The next character for DOS's character reads, from standard input:
+  // the keyboard, or a redirected file (its end gives Ctrl-Z, 1Ah);
+  // nothing when the program must wait for a key (the call repeats then).
   std::optional<uint8_t> dos_read_char();
+  // Standard input that is not the console: its next byte, taken or only
+  // looked at, -1 at its end; nothing when it is the console.
+  std::optional<int> redirected_input_byte(bool take);
 
   // --- file_services.cpp ---
   struct Handle {

@@ -120,6 +120,20 @@ void DosEngine::open_handle(std::string_view path, OpenMode mode, bool create, b
   succeed();
 }
 
+std::optional<std::string> DosEngine::redirect(int number, const std::string& dos_path) {
+  if (const auto device = device_name(dos_path)) {
+    handles_[number] = {*device == "CON" ? Handle::Kind::console : Handle::Kind::null, -1, *device};
+    return std::nullopt;
+  }
+  Disk& disk = m_->disk();
+  const bool output = number != 0;
+  const auto opened = disk.open(dos_path, output ? OpenMode::write : OpenMode::read, FileMode::binary);
+  if (!opened) return output ? "File creation error" : "File not found";
+  if (output) disk.seek(opened.value, 0, SeekFrom::end);
+  handles_[number] = {Handle::Kind::file, opened.value, dos_path};
+  return std::nullopt;
+}
+
 void DosEngine::read_handle() {
   Handle* h = handle(r(Reg::bx));
   if (!h) return fail(kInvalidHandle);

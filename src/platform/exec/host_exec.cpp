@@ -28,7 +28,8 @@ namespace {
 // that a child never sees a stale page or view of some earlier program.
 constexpr std::array kOwnVariables = {
     kSharedPageVariable, kDrivesVariable,  kDriveVariable,   kDirectoriesVariable,
-    kDosVersionVariable, kDosPathVariable, kProgramVariable, kWriteProtectedVariable};
+    kDosVersionVariable, kDosPathVariable, kProgramVariable, kWriteProtectedVariable,
+    kStandardInputVariable, kStandardOutputVariable};
 
 bool is_own_variable(std::string_view entry) {
   for (const char* name : kOwnVariables) {
@@ -236,7 +237,7 @@ ExecResult HostExec::run(const std::string& dos_path, const std::vector<std::str
   if (dos_engine_.empty() || !is_dos_executable(*host)) return {};
   std::vector<std::string> engine_args{*full};
   engine_args.insert(engine_args.end(), args.begin(), args.end());
-  return spawn(dos_engine_, *full, engine_args);
+  return spawn(dos_engine_, *full, engine_args, Streams::variables);
 }
 
 std::optional<std::string> HostExec::find_host_program(const std::string& name) {
@@ -269,7 +270,8 @@ ExecResult HostExec::run_host_program(const std::string& host_path,
   return spawn(host_path, "", args);
 }
 
-std::vector<std::string> HostExec::child_environment(const std::string& dos_path) const {
+std::vector<std::string> HostExec::child_environment(const std::string& dos_path,
+                                                     Streams streams) const {
   std::vector<std::string> env;
   for (char** e = environ; e && *e; ++e)
     if (!is_own_variable(*e)) env.emplace_back(*e);
@@ -284,18 +286,26 @@ std::vector<std::string> HostExec::child_environment(const std::string& dos_path
   set(kDosVersionVariable, version_text_);
   set(kDosPathVariable, search_path_);
   if (!dos_path.empty()) set(kProgramVariable, dos_path);
+  if (streams == Streams::variables) {
+    const auto stream = [&](const char* name, const StandardStream& s) {
+      if (s.kind != StandardStream::Kind::console)
+        set(name, s.kind == StandardStream::Kind::null ? "NUL" : s.dos_path);
+    };
+    stream(kStandardInputVariable, standard_files().input);
+    stream(kStandardOutputVariable, standard_files().output);
+  }
   return env;
 }
 
 ExecResult HostExec::spawn(const std::string& host_path, const std::string& dos_path,
-                           const std::vector<std::string>& args) {
+                           const std::vector<std::string>& args, Streams streams) {
   page_->clear_left_view();
   // The terminal goes first: what giving it away puts into this process's
   // environment (TQ_SCREEN_HELD) is for the child.
   if (hooks_.before_child) hooks_.before_child();
   std::vector<std::string> argv_texts{host_path};
   argv_texts.insert(argv_texts.end(), args.begin(), args.end());
-  std::vector<std::string> env_texts = child_environment(dos_path);
+  std::vector<std::string> env_texts = child_environment(dos_path, streams);
   auto argv = pointers_of(argv_texts);
   auto envp = pointers_of(env_texts);
 
@@ -316,7 +326,8 @@ ExecResult HostExec::spawn(const std::string& host_path, const std::string& dos_
     request.envp = envp.data();
     request.folder = cwd ? cwd->c_str() : nullptr;
     request.default_signals = kChildDefaultSignals;
-    const StandardFds standard(*disk_, standard_files());
+    const StandardFds standard(
+        *disk_, streams == Streams::descriptors ? standard_files() : StandardFiles{});
     request.input_fd = standard.input();
     request.output_fd = standard.output();
     const pid_t pid = standard.failed() ? -1 : spawn_process(request).pid;

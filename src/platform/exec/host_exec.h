@@ -7,7 +7,10 @@
 // installed under DOS names (TQMENU.EXE, SETUP.EXE, ...). A DOS program (see
 // is_dos_executable) runs in the DOS engine, the host program named by
 // TQ_DOS_ENGINE, as `engine DOS-PATH ARGS...`; its exit code is the
-// program's.
+// program's. The engine keeps the terminal whatever the standard files
+// are: the redirections reach it as DOS paths (TQ_STDIN, TQ_STDOUT), for
+// its handles 0 and 1, as a DOS program's screen and keyboard stay its own
+// when its standard output goes to a file.
 //
 // The child gets:
 // - argument zero: its host path (multi-call host programs choose by it);
@@ -52,6 +55,10 @@ inline constexpr const char* kDosPathVariable = "TQ_PATH";
 inline constexpr const char* kProgramVariable = "TQ_PROGRAM";
 // The host path of the DOS engine (tqdos); tqm sets it for its session.
 inline constexpr const char* kDosEngineVariable = "TQ_DOS_ENGINE";
+// A DOS program's redirected standard input and output, for the engine: the
+// full DOS path of a file on a drive, or NUL; unset for the console.
+inline constexpr const char* kStandardInputVariable = "TQ_STDIN";
+inline constexpr const char* kStandardOutputVariable = "TQ_STDOUT";
 
 // A drive map as TQ_DRIVES text ("C=/home/me/c;D=/"), the letters of
 // `confined` marked as such ("C!=/home/me/c").
@@ -87,9 +94,12 @@ class HostExec : public Exec {
                               const std::vector<std::string>& args) override;
 
  private:
+  // How a child gets the standard files: as its host descriptors 0 and 1,
+  // or (the DOS engine) as the variables TQ_STDIN and TQ_STDOUT.
+  enum class Streams { descriptors, variables };
   ExecResult spawn(const std::string& host_path, const std::string& dos_path,
-                   const std::vector<std::string>& args);
-  std::vector<std::string> child_environment(const std::string& dos_path) const;
+                   const std::vector<std::string>& args, Streams streams = Streams::descriptors);
+  std::vector<std::string> child_environment(const std::string& dos_path, Streams streams) const;
 
   Disk* disk_;
   SharedPage* page_;

@@ -9,6 +9,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -19,6 +20,7 @@
 #include <vector>
 
 #include "platform/command/command_interpreter.h"
+#include "platform/exec/session_reaper.h"
 #include "platform/disk/disk.h"
 #include "platform/machine.h"
 #include "platform/shared_page.h"
@@ -321,6 +323,73 @@ TEST_F(HostExecTest, HostProgramsGetTheLinesRedirectionsAndPipes) {
   EXPECT_TRUE(ended.loaded);
   EXPECT_EQ(ended.signal, SIGTERM);
   EXPECT_EQ(exec.standard_files().output.kind, StandardStream::Kind::console);
+}
+
+// A starter killed outright leaves no program running. Three processes:
+// the session (a fork of the test, made the session's reaper), the starter
+// (the loader) and its program, a script that stands in for an editor. The
+// program hears of its starter's end as of a hangup and ends; one that
+// ignores the hangup comes to the reaper, which ends it with the session.
+TEST_F(HostExecTest, AProgramEndsWithItsStarterOrWithTheSession) {
+  enum Failure { kNoReaper = 10, kNeverStarted, kLeftRunning, kEndedOtherwise, kEndedEarly,
+                 kOutlivedTheSession };
+  const struct Case {
+    const char* name;
+    const char* script;
+    bool hears_hangup;
+  } cases[] = {
+      {"an ordinary program", "#!/bin/sh\necho $$ >\"$PROGRAM_PID\"\nexec sleep 30\n", true},
+      {"one that ignores the hangup",
+       "#!/bin/sh\ntrap '' HUP\necho $$ >\"$PROGRAM_PID\"\nexec sleep 30\n", false},
+  };
+  const std::string pid_file = (fs::path(folder.path()) / "program.pid").string();
+  ::setenv("PROGRAM_PID", pid_file.c_str(), 1);
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.name);
+    fs::remove(pid_file);
+    put("BIN/EDIT.SH", k.script, fs::perms::owner_all);
+    const pid_t session = ::fork();
+    ASSERT_GE(session, 0);
+    if (session == 0) {
+      if (!become_session_reaper()) ::_exit(kNoReaper);
+      const pid_t starter = ::fork();
+      if (starter == 0) {
+        exec.run("\\BIN\\EDIT.SH", {});
+        ::_exit(0);
+      }
+      pid_t program = 0;
+      for (int i = 0; i < 1000 && program <= 0; ++i) {
+        ::usleep(10'000);
+        std::ifstream(pid_file) >> program;
+      }
+      if (program <= 0) ::_exit(kNeverStarted);
+      ::kill(starter, SIGKILL);
+      ::waitpid(starter, nullptr, 0);
+      if (!k.hears_hangup) {
+        ::usleep(200'000);
+        if (::kill(program, 0) != 0) ::_exit(kEndedEarly);
+        end_every_child(SIGHUP, 200);
+        const bool gone = ::kill(program, 0) != 0 && errno == ESRCH;
+        ::_exit(gone && ::waitpid(-1, nullptr, WNOHANG) < 0 ? 0 : kOutlivedTheSession);
+      }
+      int status = 0;
+      pid_t done = 0;
+      for (int i = 0; i < 1000 && (done = ::waitpid(program, &status, WNOHANG)) == 0; ++i)
+        ::usleep(10'000);
+      if (done != program) {
+        ::kill(program, SIGKILL);
+        ::_exit(kLeftRunning);
+      }
+      ::_exit(WIFSIGNALED(status) && WTERMSIG(status) == SIGHUP ? 0 : kEndedOtherwise);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(session, &status, 0), session);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0)
+        << "10: no reaper, 11: never started, 12: left running, 13: ended otherwise, "
+           "14: ended before the session, 15: outlived the session";
+  }
+  ::unsetenv("PROGRAM_PID");
 }
 
 }  // namespace

@@ -3,6 +3,8 @@
 // no program of ours is left running, and the terminal is as tqm found it.
 // And a menu that cannot run ends the session with its reason and a
 // failing exit status.
+// A menu killed outright starts no earlier choice again and leaves no
+// program it ran behind.
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -133,6 +135,68 @@ TEST_P(TqmSignalsCore, AQuitLeavesNoCoreFile) {
   ASSERT_TRUE(process_gone(program));
   for (const auto& entry : std::filesystem::recursive_directory_iterator(folder.path()))
     EXPECT_FALSE(entry.path().filename().string().starts_with("core")) << entry.path();
+}
+
+// An installation of the menu on C: (TQ_DIST's programs) with two entries:
+// "Once" hands over a script that counts its runs, "Stay" runs one directly
+// that ignores the hangup and sleeps, having written its process id.
+struct KilledMenuRig {
+  KilledMenuRig() {
+    namespace fs = std::filesystem;
+    const fs::path c = fs::path(folder.path()) / "C";
+    fs::create_directories(c / "TQMENU");
+    fs::create_directories(c / "WORK");
+    for (const char* name : {"TQMENU.EXE", "TQM.CFG", "COLORS.INF", "TQPASS.DAT"})
+      fs::copy_file(fs::path(TQ_DIST) / name, c / "TQMENU" / name);
+    const auto put = [&](const fs::path& relative, const std::string& text) {
+      std::ofstream(c / relative, std::ios::binary) << text;
+    };
+    put("TQM.BAT", "ECHO OFF\r\nC:\r\nCD\\TQMENU\r\ntqmenu.exe\r\ntqsys.bat\r\n");
+    put("TQMENU/TQM.DAT", "Once\r\nC:\\WORK\\ONCE\r\nStay\r\nC:\\WORK\\STAY|\r\n");
+    runs = (fs::path(folder.path()) / "runs").string();
+    pid_file = (fs::path(folder.path()) / "stay.pid").string();
+    put("WORK/ONCE", "#!/bin/sh\necho ran >>'" + runs + "'\n");
+    put("WORK/STAY", "#!/bin/sh\ntrap '' HUP\necho $$ >'" + pid_file + "'\nexec sleep 60\n");
+    for (const char* name : {"WORK/ONCE", "WORK/STAY"})
+      fs::permissions(c / name, fs::perms::owner_all);
+    drives = "C=" + c.string();
+  }
+  int lines_of(const std::string& path) const {
+    std::ifstream in(path);
+    int count = 0;
+    for (std::string line; std::getline(in, line);) ++count;
+    return count;
+  }
+  tq::platform::sim::TempFolder folder;
+  std::string runs, pid_file, drives;
+};
+
+TEST(TqmMenuKilledOutright, RunsNoEarlierChoiceAgainAndLeavesNoProgramBehind) {
+  KilledMenuRig rig;
+  PtyTerminal::Options options;
+  options.env = {{"TQ_DRIVES", rig.drives}, {"TQ_SOUND", "off"}};
+  PtyTerminal t(TQM_BINARY, {}, options);
+  ASSERT_TRUE(t.wait_for([&] { return screen_shows(t, "F10=Exit to DOS"); })) << t.dump();
+  // "Once", handed over: it runs, and the loader batch brings the menu back.
+  t.send("\r");
+  ASSERT_TRUE(t.wait_for([&] { return rig.lines_of(rig.runs) == 1; })) << t.dump();
+  pid_t menu = 0;
+  ASSERT_TRUE(t.wait_for([&] {
+    menu = first_child(t.pid());
+    return menu != 0 && program_of(menu) == "TQMENU.EXE" && screen_shows(t, "F10=Exit to DOS");
+  })) << t.dump();
+  // "Stay", run directly while the menu waits; then the menu is killed.
+  t.send("\x1b[B\r");
+  pid_t stay = 0;
+  ASSERT_TRUE(t.wait_for([&] { return (std::ifstream(rig.pid_file) >> stay) && stay > 0; }))
+      << t.dump();
+  ::kill(menu, SIGKILL);
+
+  const auto status = t.wait_for_exit(std::chrono::seconds(20));
+  ASSERT_TRUE(status.has_value()) << "tqm goes on\n" << t.dump();
+  EXPECT_TRUE(process_gone(stay)) << "the program the menu ran outlives the session";
+  EXPECT_EQ(rig.lines_of(rig.runs), 1) << "the earlier choice ran again";
+  EXPECT_FALSE(t.screen().alternate_screen());
 }
 
 INSTANTIATE_TEST_SUITE_P(Programs, TqmSignalsCore,

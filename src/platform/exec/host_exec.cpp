@@ -15,6 +15,7 @@
 #include <optional>
 
 #include "platform/disk/drive_setting.h"
+#include "platform/exec/session_reaper.h"
 #include "platform/exec/spawn_process.h"
 #include "platform/shared_page.h"
 
@@ -326,6 +327,9 @@ ExecResult HostExec::spawn(const std::string& host_path, const std::string& dos_
     request.envp = envp.data();
     request.folder = cwd ? cwd->c_str() : nullptr;
     request.default_signals = kChildDefaultSignals;
+    // Killed outright, this process leaves no program running: the child
+    // hears of it as of a terminal that hangs up.
+    request.parent_death_signal = SIGHUP;
     const StandardFds standard(
         *disk_, streams == Streams::descriptors ? standard_files() : StandardFiles{});
     request.input_fd = standard.input();
@@ -337,6 +341,7 @@ ExecResult HostExec::spawn(const std::string& host_path, const std::string& dos_
     if (spawned) {
       const int status = wait_for_child(pid);
       if (hooks_.child_running) hooks_.child_running(0);
+      reap_ended_children();
       result.loaded = true;
       if (status >= 0 && WIFEXITED(status))
         result.exit_code = WEXITSTATUS(status);

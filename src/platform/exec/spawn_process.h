@@ -28,6 +28,9 @@ struct SpawnRequest {
   // as a signal caught here and left out would run this process's handler
   // in the new one before it starts the program.
   std::span<const int> default_signals;
+  // The signal the program gets should this process end before it (0:
+  // none), so that a starter killed outright leaves no program behind.
+  int parent_death_signal = 0;
 };
 
 struct SpawnResult {

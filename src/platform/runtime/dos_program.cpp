@@ -13,6 +13,7 @@
 #include "platform/disk/disk.h"
 #include "platform/disk/drive_setting.h"
 #include "platform/exec/host_exec.h"
+#include "platform/exec/session_reaper.h"
 #include "platform/runtime/dos_view.h"
 #include "platform/runtime/headless_host.h"
 #include "platform/runtime/own_path.h"
@@ -27,6 +28,9 @@ namespace {
 
 // The exit code of a program that cannot run or go on.
 constexpr int kCannotRun = 1;
+// How long what a session leaves running is given to end as the session
+// ends, before it is killed.
+constexpr int kLeftRunningGraceMs = 2000;
 
 void write_stdout(std::string_view text) {
   std::fwrite(text.data(), 1, text.size(), stdout);
@@ -101,6 +105,9 @@ int run_dos_session(int argc, char** argv, const SessionOptions& options,
   // session finds them in the session's folder.
   const std::optional<SessionFolder> session_folder =
       options.fresh_machine ? start_session_folder(options.program_name) : std::nullopt;
+  // Whatever the session's programs leave running comes here, to be ended
+  // with the session.
+  if (options.fresh_machine) become_session_reaper();
   const DriveSetting drives = drive_setting_from_environment();
   Disk disk(drives.drives);
   for (const char letter : drives.confined) disk.confine(letter);
@@ -179,6 +186,8 @@ int run_dos_session(int argc, char** argv, const SessionOptions& options,
   // On a terminal the line goes with the program's other standard error,
   // so that it outlasts a screen held for the session.
   if (failure && terminal) terminal->stderr_text(options.program_name + ": " + *failure + "\n");
+  // Nothing the session started outlives it, nor has the terminal after it.
+  end_every_child(SIGHUP, kLeftRunningGraceMs);
   if (terminal) terminal->stop();
   terminal::TerminalHost::set_session_slot(nullptr);
   if (session_folder) terminal::SignalHandlers::remove_at_ending("", {});

@@ -15,6 +15,7 @@
 #include <cstring>
 #include <stdexcept>
 
+#include "platform/exec/session_reaper.h"
 #include "platform/shared_page.h"
 
 namespace tq::platform::terminal {
@@ -132,6 +133,8 @@ void tell_session(int sig) {
 void end_session(int sig) {
   const int saved = errno;
   end_child(sig);
+  // The session's first program ends the rest of what it started too.
+  end_every_child(sig, handler_state.grace_ms);
   give_terminal_back();
   remove_ending_folder();
   tell_session(sig);

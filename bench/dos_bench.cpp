@@ -36,6 +36,9 @@ constexpr auto kIdle = std::chrono::seconds(5);
 // LOOP.COM: 1000 rounds of 65536 x (ADD, DEC, JNZ) and the outer loop's
 // XOR, DEC, JNZ; then its exit.
 constexpr double kLoopInstructions = 1000.0 * (65536.0 * 3 + 3) + 3;
+// MEMLOOP.COM: 200 rounds of 32767 x (CALL, MOV, ADD, RET, LOOP) and the
+// outer loop's four; its first MOV and its exit.
+constexpr double kMemLoopInstructions = 200.0 * (32767.0 * 5 + 4) + 3;
 
 std::string bytes_of(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
@@ -46,20 +49,32 @@ const char* verdict(bool ok) {
   return ok ? "ok" : "NOT MET";
 }
 
-bool speed(const std::string& programs) {
+// Emulated instructions a second running `program` (`instructions` of
+// them), the best of three runs; 0 when it does not load.
+double instructions_a_second(const std::string& programs, const char* program, double instructions) {
   tq::platform::sim::SimDiskRig rig;
-  const std::string image = bytes_of(programs + "/LOOP.COM");
+  const std::string image = bytes_of(programs + "/" + program);
   double best = 0;
   for (int round = 0; round < 3; ++round) {
     tq::platform::dos::DosEngine engine(rig.machine);
-    if (engine.load("C:\\LOOP.COM", image, {})) return false;
+    if (engine.load(std::string("C:\\") + program, image, {})) return 0;
     const auto start = Clock::now();
     engine.run();
     const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
-    best = std::max(best, kLoopInstructions / seconds);
+    best = std::max(best, instructions / seconds);
   }
+  return best;
+}
+
+bool speed(const std::string& programs) {
+  const double best = instructions_a_second(programs, "LOOP.COM", kLoopInstructions);
   std::printf("emulated instructions on a tight loop: %.0f million a second (target > %.0f)  %s\n",
               best / 1e6, kSpeedTarget / 1e6, verdict(best > kSpeedTarget));
+  // Beside it, without a target of its own: calls and memory, where the
+  // processor pays for every access.
+  const double memory = instructions_a_second(programs, "MEMLOOP.COM", kMemLoopInstructions);
+  std::printf("emulated instructions on a loop of calls, loads and stores: %.0f million a second\n",
+              memory / 1e6);
   return best > kSpeedTarget;
 }
 

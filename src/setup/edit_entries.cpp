@@ -25,14 +25,17 @@ void confirm_replacement(SetupProgram& s) {
 
 // A main-menu submenu entry turned into a program entry would leave its
 // submenu file behind, to show up again under whatever entry takes that
-// number later: offer to delete it.
-void offer_submenu_deletion(SetupProgram& s, int slot, const formats::MenuEntry& old,
-                            const formats::MenuEntry& replacement) {
-  const std::string name = submenu_file(slot).name();
-  if (!is_submenu_entry(old) || is_submenu_entry(replacement) || !s.file_exists(name)) return;
+// number later: offer to delete it. Deleted only with the rewrite, after
+// it, so that a rewrite that fails leaves the submenu whole.
+std::optional<SubmenuFileMoves> offer_submenu_deletion(SetupProgram& s, int slot,
+                                                       const formats::MenuEntry& old,
+                                                       const formats::MenuEntry& replacement) {
+  if (!is_submenu_entry(old) || is_submenu_entry(replacement) ||
+      !s.file_exists(submenu_file(slot).name()))
+    return std::nullopt;
   if (!s.ask_question("This used to be a submenu, delete it (Y/N): ", QuestionKind::yes_no))
-    return;
-  if (s.remove_file(name) != platform::DosError::none) s.message_box("Error deleting the submenu");
+    return std::nullopt;
+  return SubmenuFileMoves{.slot = slot, .delete_file = true, .close_up = false};
 }
 
 [[noreturn]] void edit_main_menu(SetupProgram& s) {
@@ -49,10 +52,10 @@ void offer_submenu_deletion(SetupProgram& s, int slot, const formats::MenuEntry&
     }
     confirm_replacement(s);
     formats::MenuTable changed = s.state().table;
-    offer_submenu_deletion(s, slot, changed[static_cast<size_t>(slot)], *entry);
+    const auto moves = offer_submenu_deletion(s, slot, changed[static_cast<size_t>(slot)], *entry);
     s.fill_background();
     changed[static_cast<size_t>(slot)] = *entry;
-    change_menu(s, kMainMenu, changed);
+    change_menu(s, kMainMenu, changed, moves);
   }
 }
 

@@ -107,13 +107,13 @@ class Undo {
   std::vector<std::function<void(platform::Disk&)>> steps_;
 };
 
-// The removed entry's file deleted (its bytes kept to put it back) and the
-// files behind it renamed one number down, in order, so that each new name
-// has just come free. Nothing when all went well, else the message.
+// The entry's file deleted (its bytes kept to put it back) and, closing up,
+// the files behind it renamed one number down, in order, so that each new
+// name has just come free. Nothing when all went well, else the message.
 std::optional<std::string> move_submenu_files(SetupProgram& s, const SubmenuFileMoves& m,
                                               Undo& undo) {
-  if (m.delete_removed_file) {
-    const std::string name = submenu_file(m.removed_slot).name();
+  if (m.delete_file) {
+    const std::string name = submenu_file(m.slot).name();
     if (s.exists(name)) {
       auto bytes = s.read_file(name, FileMode::binary);
       if (!bytes || s.remove_file(name) != DosError::none) return "Error deleting the submenu";
@@ -122,7 +122,8 @@ std::optional<std::string> move_submenu_files(SetupProgram& s, const SubmenuFile
       });
     }
   }
-  for (int k = m.removed_slot + 1; k < formats::kGridSlots; ++k) {
+  if (!m.close_up) return std::nullopt;
+  for (int k = m.slot + 1; k < formats::kGridSlots; ++k) {
     const std::string from = submenu_file(k).name(), to = submenu_file(k - 1).name();
     if (!s.exists(from)) continue;
     if (s.rename_file(from, to) != DosError::none) return "Cannot rename the file " + upper(from);

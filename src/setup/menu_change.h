@@ -14,12 +14,13 @@ namespace tq::setup {
 class SetupProgram;
 struct MenuFile;
 
-// The submenu files that follow the removal of a main-menu entry: the files
-// behind it take the numbers of their entries' new slots.
+// What becomes of the submenu files with a change of the main menu: the
+// file of the entry at `slot` deleted (the user said so), and for a removal
+// the files behind it taking the numbers of their entries' new slots.
 struct SubmenuFileMoves {
-  int removed_slot = 0;
-  // The removed entry's own file goes too (the user said so).
-  bool delete_removed_file = false;
+  int slot = 0;
+  bool delete_file = false;
+  bool close_up = true;
 };
 
 // Rewrites the menu file with the entries of `changed`, the table shown

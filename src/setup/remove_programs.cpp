@@ -58,7 +58,7 @@ void confirm_removal(SetupProgram& s) {
         s.exists(submenu_file(slot).name());
     if (directory && !read_yes_no_inline(s, &ask_directory)) s.go_to_main_screen();
     change_menu(s, kMainMenu, without_slot(s.state().table, slot),
-                SubmenuFileMoves{.removed_slot = slot, .delete_removed_file = directory});
+                SubmenuFileMoves{.slot = slot, .delete_file = directory});
   }
 }
 

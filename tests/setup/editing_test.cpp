@@ -2,6 +2,9 @@
 // and the slot kept in the rewritten file.
 #include <gtest/gtest.h>
 
+#include <cstring>
+#include <filesystem>
+
 #include "setup_rig.h"
 
 namespace tq::setup::tests {
@@ -164,6 +167,36 @@ TEST(Editing, ASubmenuTurnedIntoAProgramOffersToDeleteItsFile) {
                                              {"Other", "C:\\T\\OTHER.EXE"}}))
         << answer;
     EXPECT_EQ(r.file("MENU1.DAT").has_value(), *answer == 'n') << answer;
+  }
+}
+
+// The submenu file goes only with a rewrite that went through: a TQM.DAT
+// that cannot be written keeps the file, and a file that cannot be deleted
+// puts the old TQM.DAT back. Either is told.
+TEST(Editing, ASubmenuFileIsDeletedOnlyWithTheRewrite) {
+  struct Case {
+    const char* read_only;
+    const char* message;
+  };
+  for (const Case c : {Case{"TQM.DAT", "Cannot write the file TQM.DAT"},
+                       Case{"MENU1.DAT", "Error deleting the submenu"}}) {
+    EditRig r;
+    std::filesystem::permissions(r.rig.host_folder() + "/TQMENU/" + c.read_only,
+                                 std::filesystem::perms::owner_write,
+                                 std::filesystem::perm_options::remove);
+    choose_editing(r, "m");
+    r.host.keys({"Down", "Enter"});
+    clear_field(r, 1);
+    r.host.type("C:\\T\\OTHER.EXE").press("Enter").press("Enter").press("y").pause_ms(kAnswerMs);
+    r.host.press("y").pause_ms(kAnswerMs);
+    EXPECT_TRUE(r.run());
+    EXPECT_EQ(r.text(16, 13, static_cast<int>(std::strlen(c.message))), c.message) << r.dump();
+    EXPECT_EQ(r.file("TQM.DAT"), menu_bytes({{"Hello", "C:\\T\\HELLO.EXE"},
+                                             {"Sub", "*"},
+                                             {"Other", "C:\\T\\OTHER.EXE"}}))
+        << c.read_only;
+    EXPECT_EQ(r.file("MENU1.DAT"), menu_bytes({{"In sub", "C:\\T\\HELLO.EXE"}})) << c.read_only;
+    EXPECT_FALSE(r.rig.file_bytes("TQM.DAT")) << c.read_only;  // nothing at the root
   }
 }
 

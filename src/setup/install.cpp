@@ -144,18 +144,33 @@ void ask_directory(SetupProgram& setup) {
   setup.state().install.directory = path;
 }
 
-// Where setup stood before the installation tried to make its directory
-// current: the editors read and write their files in the current
-// directory, so a failed installation must leave it as it was.
-struct WhereSetupWas {
-  int drive;
-  std::string directories;  // every drive's current directory
+// Where setup stood before the installation made its directory current:
+// the editors read and write their files in the current directory, and the
+// menu reads its own when setup ends, so an installation that fails (an
+// invalid path, a No to the DOS error question, a TQM.DAT that cannot be
+// written) puts it back as it leaves. One that got its menu file in place
+// stays in its directory.
+class WhereSetupWas {
+ public:
+  explicit WhereSetupWas(platform::Disk& disk)
+      : disk_(disk), drive_(disk.current_drive()), directories_(disk.current_directories_text()) {}
+  ~WhereSetupWas() {
+    if (kept_) return;
+    disk_.select_drive(drive_);
+    disk_.restore_current_directories(directories_);
+  }
+  WhereSetupWas(const WhereSetupWas&) = delete;
+  WhereSetupWas& operator=(const WhereSetupWas&) = delete;
+  void keep_new_place() { kept_ = true; }
+
+ private:
+  platform::Disk& disk_;
+  int drive_;
+  std::string directories_;
+  bool kept_ = false;
 };
 
-[[noreturn]] void invalid_path(SetupProgram& setup, const WhereSetupWas& was) {
-  auto& disk = setup.disk();
-  disk.select_drive(was.drive);
-  disk.restore_current_directories(was.directories);
+[[noreturn]] void invalid_path(SetupProgram& setup) {
   setup.message_box("Invalid path name");
   setup.go_to_main_screen();
 }
@@ -166,8 +181,7 @@ struct WhereSetupWas {
 void make_directory_current(SetupProgram& setup) {
   const std::string& dir = setup.state().install.directory;
   auto& disk = setup.disk();
-  const WhereSetupWas was{disk.current_drive(), disk.current_directories_text()};
-  if (!is_full_path(dir)) invalid_path(setup, was);
+  if (!is_full_path(dir)) invalid_path(setup);
   const char letter = static_cast<char>(std::toupper(static_cast<unsigned char>(dir[0])));
   bool& critical = setup.state().critical_error;
   for (;;) {
@@ -191,7 +205,7 @@ void make_directory_current(SetupProgram& setup) {
       setup.after_disk_call();
     }
     if (critical) continue;
-    if (!there) invalid_path(setup, was);
+    if (!there) invalid_path(setup);
     return;
   }
 }
@@ -312,9 +326,11 @@ void show_closing_notice(SetupProgram& setup) {
 
 void run_installation(SetupProgram& setup) {
   ask_directory(setup);
+  WhereSetupWas was(setup.disk());
   make_directory_current(setup);
   copy_system(setup);
   write_main_menu(setup);
+  was.keep_new_place();
   setup.state().install.bar_position = 0;
   write_loader_batch(setup);
   show_closing_notice(setup);

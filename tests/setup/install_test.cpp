@@ -442,10 +442,14 @@ TEST(Installation, AReadOnlyTargetFolderAsksTheDosErrorQuestionAndNoEndsSetup) {
   const auto no_folder = fs::path(no.r.rig.host_folder('C')) / "TQMENU";
   fs::create_directories(no_folder);
   fs::permissions(no_folder, fs::perms::owner_read | fs::perms::owner_exec);
+  const std::string before = no.r.rig.disk.current_directories_text();
   no.start();
   no.r.host.press("n");
   EXPECT_FALSE(no.r.run());
   EXPECT_EQ(no.r.exit_code(), 0);
+  // Setup ends where it was, not in the folder it could not fill.
+  EXPECT_EQ(no.r.rig.disk.current_path(), "C:\\");
+  EXPECT_EQ(no.r.rig.disk.current_directories_text(), before);
   EXPECT_EQ(no.r.attr_run(1, 13, 80), 0x07);
   EXPECT_TRUE(no.names_in("TQMENU").empty());
   EXPECT_FALSE(no.file("TQM.BAT"));
@@ -558,11 +562,14 @@ TEST(Installation, ATqmDatThatCannotBeMadeEndsSetupWithItsMessage) {
   platform::Disk disk({{'A', ir.r.rig.host_folder('A')}, {'C', ir.r.rig.host_folder('C')}},
                       std::make_shared<RefusesCreate>(10));
   ir.r.machine.attach(disk, ir.r.exec);
+  const std::string before = disk.current_path();
   ir.start();
   ir.r.host.keys({"n", "n", "x"});
   EXPECT_FALSE(ir.r.run()) << ir.r.dump();
   EXPECT_EQ(ir.r.host.stderr_output(), "Cannot open the file TQM.DAT\n");
   EXPECT_FALSE(ir.file("TQM.BAT"));
+  // The menu, reading its files when setup ends, finds them where it left.
+  EXPECT_EQ(disk.current_path(), before);
 }
 
 }  // namespace
@@ -609,6 +616,7 @@ TEST(Installation, ADosErrorWhileMakingTheDirectoryCurrentIsRetriedFromTheDriveO
     } else {
       EXPECT_EQ(ir.r.exit_code(), 0);
       EXPECT_TRUE(ir.names_in("", 'D').empty());
+      EXPECT_EQ(disk.current_path(), "C:\\");
     }
   }
 }

@@ -1,7 +1,7 @@
 #!/bin/bash
 # A failure is seen, in a real terminal: tmux at 80x25 runs tqm over a
 # hand-made installation whose menu starts a program that ends with status 3
-# and one that does not exist. Each time the interpreter's line and its
+# one that does not exist and one ended by a signal. Each time the interpreter's line and its
 # "Press any key" stay on the screen, with the menu kept away, until a key;
 # a program that ends well goes back to the menu without a key.
 #
@@ -15,11 +15,12 @@ source "$(dirname "$0")/../support/tmux_helpers.sh"
 
 make_installation
 cp "$DIST/TQMENU.EXE" "$DIST/TQM.CFG" "$DIST/COLORS.INF" "$DIST/TQPASS.DAT" "$C/TQMENU/"
-printf 'Fails\r\nC:\\WORK\\FAIL.SH\r\nMissing\r\nC:\\WORK\\NOSUCH.EXE\r\nGood\r\nC:\\WORK\\GOOD.SH\r\n' \
+printf 'Fails\r\nC:\\WORK\\FAIL.SH\r\nMissing\r\nC:\\WORK\\NOSUCH.EXE\r\nGood\r\nC:\\WORK\\GOOD.SH\r\nKilled\r\nC:\\WORK\\KILLED.SH\r\n' \
   >"$C/TQMENU/TQM.DAT"
 printf '#!/bin/sh\necho "Output of the failing program"\nexit 3\n' >"$C/WORK/FAIL.SH"
 printf '#!/bin/sh\necho ran >>"%s/good-runs"\n' "$WORK" >"$C/WORK/GOOD.SH"
-chmod +x "$C/WORK/FAIL.SH" "$C/WORK/GOOD.SH"
+printf '#!/bin/sh\nkill -TERM $$\n' >"$C/WORK/KILLED.SH"
+chmod +x "$C/WORK/FAIL.SH" "$C/WORK/GOOD.SH" "$C/WORK/KILLED.SH"
 
 # The message and the key it waits for, still there a while later: the
 # menu does not come back over them.
@@ -45,6 +46,9 @@ tm send-keys -t "$SESSION" Down Down Enter
 wait_until "the good program's run" test -s "$WORK/good-runs"
 wait_until "the menu after the good program" shows "F10=Exit to DOS"
 shows "Press any key" && fail "a program that ends well asks for no key"
+
+tm send-keys -t "$SESSION" Down Down Down Enter
+stays_until_a_key "KILLED.SH ended by signal 15"
 
 tm send-keys -t "$SESSION" F10
 wait_until "the end" shows "TQM-ENDED 0"

@@ -39,6 +39,9 @@ TEST_F(HandOffFailureTest, AFailureIsSaidAndWaitsForAKey) {
       {"C:\\RET 255 x", "C:\\RET ended with status 255\n"},
       {"NOSUCH.EXE /X", "Bad command or file name\n"},
       {"call C:\\NONE.BAT", "Bad command or file name\n"},
+      // The hand-off of DOS before CALL.
+      {"command /c C:\\NONE.BAT", "Bad command or file name\n"},
+      {"COMMAND /C RET 3", "RET ended with status 3\n"},
   };
   for (const auto& c : cases) {
     hand_off(c.line);
@@ -68,10 +71,12 @@ TEST_F(HandOffFailureTest, OnlyTheHandOffsOwnProgramsAreReported) {
   run("TQM");
   EXPECT_EQ(out, "back\n");
   out.clear();
-  hand_off("call C:\\GO.BAT");
-  run("TQM");
-  EXPECT_EQ(out, "Bad command or file name\nback\n");
-  out.clear();
+  for (const char* line : {"call C:\\GO.BAT", "command /c C:\\GO.BAT"}) {
+    hand_off(line);
+    run("TQM");
+    EXPECT_EQ(out, "Bad command or file name\nback\n") << line;
+    out.clear();
+  }
   run("USER");
   EXPECT_EQ(out, "user\n");
   EXPECT_FALSE(rig.host.script_empty()) << "no key was asked for";

@@ -148,6 +148,8 @@ void CommandInterpreter::run_nested(std::string_view tail) {
       // The ERRORLEVEL is the last program's, whichever interpreter ran it.
       CommandInterpreter nested(*machine_, mirror_, env_);
       nested.errorlevel_ = errorlevel_;
+      // The hand-off of DOS before CALL starts its program this way.
+      nested.for_hand_off_ = in_hand_off();
       last_ = nested.run_line(rest);
       errorlevel_ = nested.errorlevel_;
       return;

@@ -20,7 +20,8 @@
 // The menu's hand-off batch (the disk view's hand-off file TQSYS.BAT): a
 // program it starts that cannot be started or that ends with a status
 // other than 0 is reported on one line, and the batch waits for a key, so
-// that the menu coming back does not hide it.
+// that the menu coming back does not hide it; so is one it starts through
+// COMMAND /C. The programs of batch files it calls are their own.
 //
 // Not DOS syntax, but kept for users' batch files: a quoted run of words is
 // one argument (command_line.h), and redirection characters inside quotes
@@ -151,6 +152,8 @@ class CommandInterpreter {
   bool echo_ = true;
   bool line_quiet_ = false;  // the running batch line began with "@"
   bool exit_requested_ = false;
+  // COMMAND /C of the hand-off batch: its own line reports as the hand-off.
+  bool for_hand_off_ = false;
   int errorlevel_ = 0;
   InputText input_;
   ExecResult last_{true, 0};

@@ -118,7 +118,7 @@ void CommandInterpreter::report_not_found(const std::string& name) {
 }
 
 bool CommandInterpreter::in_hand_off() const {
-  return !frames_.empty() && is_hand_off_file(frames_.back().path);
+  return frames_.empty() ? for_hand_off_ : is_hand_off_file(frames_.back().path);
 }
 
 void CommandInterpreter::report_hand_off_failure(const std::string& name,

@@ -1,9 +1,11 @@
 #!/usr/bin/env bash
 # cmake --install into a temporary prefix; the installed tqm finds its
 # distribution beside itself, runs --demo in the user's data directory and
-# --setup from the distribution, and says where it looked once that is gone.
+# --setup from the distribution, and says where it looked once that is gone;
+# make uninstall then takes all of it away and leaves the user's files.
 set -euo pipefail
 build=$1
+source=$2
 root=$(mktemp -d)
 trap 'chmod -R u+w "$root"; rm -rf "$root"' EXIT
 prefix=$root/prefix
@@ -55,6 +57,25 @@ check "grep -qx 'D=/' '$root/out'"
 mv "$prefix/lib/tqmenu" "$prefix/lib/elsewhere"
 check "! run --demo"
 check "grep -q 'looked in .*/dist and $prefix/lib/tqmenu' '$root/err'"
+mv "$prefix/lib/elsewhere" "$prefix/lib/tqmenu"
+
+# make uninstall: no installed file is left, nor the system's own folders;
+# bin and share/man stay for other programs, the user's demo stays.
+uninstall() { make -s -C "$source" uninstall RUN_BUILD="$build" >"$root/out" 2>&1; }
+check "uninstall"
+check "[ -z \"\$(find '$prefix' -not -type d)\" ]"
+check "[ ! -e '$prefix/lib/tqmenu' ] && [ ! -e '$prefix/share/doc/tqmenu' ]"
+check "[ -d '$prefix/bin' ] && [ -d '$prefix/share/man/man1' ]"
+check "[ -f '$home/.local/share/tqmenu/demo/C/TQM.BAT' ]"
+# Done once: a second time there is nothing to take away, and it says so.
+check "! uninstall"
+check "grep -q 'Nothing to uninstall' '$root/out'"
+# A file of the user's own in the system's folder keeps that folder.
+cmake --install "$build" --prefix "$prefix" >/dev/null
+echo mine >"$prefix/lib/tqmenu/MINE.TXT"
+check "uninstall"
+check "[ -f '$prefix/lib/tqmenu/MINE.TXT' ] && [ ! -e '$prefix/lib/tqmenu/TQMENU.EXE' ]"
+check "grep -q 'Kept $prefix/lib/tqmenu/' '$root/out'"
 
 [ $fail -eq 0 ] && echo "installed into $prefix and ran from there"
 exit $fail

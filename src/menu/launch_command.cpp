@@ -83,7 +83,29 @@ std::optional<LaunchCommand> take_apart_command(const CommandField& chosen) {
 }
 
 namespace {
+
 constexpr unsigned char kFirstPrintable = 0x20;
+
+// Typed options are the program's arguments and nothing more: a pipe or a
+// redirection character outside quotes goes inside quotes, so that the
+// command interpreter hands it on as text rather than starting another
+// command or writing a file (a way past the exit password otherwise).
+std::string as_arguments_only(std::string_view options) {
+  std::string out;
+  bool quoted = false;
+  for (const char c : options) {
+    if (c == '"') quoted = !quoted;
+    if (!quoted && (c == '|' || c == '<' || c == '>')) {
+      out += '"';
+      out += c;
+      out += '"';
+    } else {
+      out += c;
+    }
+  }
+  return out;
+}
+
 }  // namespace
 
 std::string tqsys_batch_text(const LaunchCommand& command, std::string_view options, bool old_dos,
@@ -93,7 +115,7 @@ std::string tqsys_batch_text(const LaunchCommand& command, std::string_view opti
   program_line += command.program_text;
   if (!options.empty()) {
     program_line += ' ';
-    program_line += options;
+    program_line += as_arguments_only(options);
   }
   std::string text;
   for (const std::string& line :

@@ -47,7 +47,8 @@ std::optional<LaunchCommand> take_apart_command(const CommandField& chosen);
 // The seven lines of tqsys.bat, each ending in "\n" (the text-mode write
 // makes that CR LF). `options` are appended to the program line after one
 // space when not empty; `install_drive` is the installation directory's
-// drive letter. Control bytes (below 20h) are written as blanks.
+// drive letter. Control bytes (below 20h) are written as blanks; a "|",
+// "<" or ">" of the options outside quotes is quoted, so it stays text.
 std::string tqsys_batch_text(const LaunchCommand& command, std::string_view options, bool old_dos,
                              char install_drive);
 

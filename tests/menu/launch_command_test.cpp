@@ -67,6 +67,15 @@ TEST(TqsysBatch, LineByLine) {
        " ECHO OFF     \nC:\ncd\\WP51\nWP.EXE a b c d\nC:\ncd\\\ntqm\n"},
       {"C:\\A\rB\\X\nY.BAT", "", false,
        " ECHO OFF     \nC:\ncd\\A B\ncall C:\\A B\\X Y.BAT\nC:\ncd\\\ntqm\n"},
+      // Typed options start no command and write no file: a pipe or a
+      // redirection outside quotes is quoted, so the program gets it as text.
+      {"C:\\WP51\\WP.EXE", "x | D:\\BIN\\BASH", false,
+       " ECHO OFF     \nC:\ncd\\WP51\nWP.EXE x \"|\" D:\\BIN\\BASH\nC:\ncd\\\ntqm\n"},
+      {"C:\\UTIL\\GO.BAT", ">C:\\TQMENU\\TQPASS.DAT <x", true,
+       " ECHO OFF     \nC:\ncd\\UTIL\ncommand /c C:\\UTIL\\GO.BAT \">\"C:\\TQMENU\\TQPASS.DAT "
+       "\"<\"x\nC:\ncd\\\ntqm\n"},
+      {"C:\\WP51\\WP.EXE", "\"a|b\" c>>d \"e|", false,
+       " ECHO OFF     \nC:\ncd\\WP51\nWP.EXE \"a|b\" c\">\"\">\"d \"e|\nC:\ncd\\\ntqm\n"},
   };
   for (const BatchCase& c : cases) {
     SCOPED_TRACE(c.command + " options '" + c.options + "'");

@@ -76,6 +76,8 @@ class HostExecTest : public ::testing::Test {
                    interpreted.insert(interpreted.end(), args.begin(), args.end());
                    return ExecResult{true, 5};
                  },
+                 {},
+                 {},
                  {}}};
   sim::SimHost host;
   Machine machine{host, page.state()};

@@ -14,11 +14,6 @@ SESSION=stop
 # shellcheck source=SCRIPTDIR/../support/tmux_helpers.sh
 source "$(dirname "$0")/../support/tmux_helpers.sh"
 
-on_alternate_screen() { [ "$(tm display -p -t "$SESSION" '#{alternate_on}')" = "$1" ]; }
-# How many times the shell has said so far that a job stopped.
-stops_told() { tm capture-pane -p -S - -t "$SESSION" | grep -c 'Stopped'; }
-more_stops_than() { [ "$(stops_told)" -gt "$1" ]; }
-keys() { tm send-keys -t "$SESSION" "$@"; }
 
 # Sends SIGTSTP to the process (or, with a minus, the process group) given;
 # then the shell must tell of the stop with its prompt and screen back, and

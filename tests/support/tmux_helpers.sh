@@ -5,7 +5,8 @@
 # run) and SESSION (its tmux session's name), then sources this file.
 #
 # Gives WORK, C (the drive's folder, after make_installation), tm (tmux on the
-# script's own server), screen, solid_as_block, shows, stacked, fail, wait_until, wait_for,
+# script's own server), screen, on_alternate_screen, stops_told,
+# more_stops_than, solid_as_block, shows, stacked, fail, wait_until, wait_for,
 # make_installation, make_menu_installation, start_tqm, restart_session,
 # keys and type_text for the programs, and for typing at a host shell
 # start_shell, type_line and at_prompt.
@@ -34,6 +35,10 @@ session_file() {
 no_session_folders() { [ -z "$(ls -A "$XDG_RUNTIME_DIR")" ]; }
 
 screen() { tm capture-pane -p -t "$SESSION" 2>/dev/null; }
+on_alternate_screen() { [ "$(tm display -p -t "$SESSION" '#{alternate_on}')" = "$1" ]; }
+# How many times the shell has said so far that a job stopped.
+stops_told() { tm capture-pane -p -S - -t "$SESSION" | grep -c 'Stopped'; }
+more_stops_than() { [ "$(stops_told)" -gt "$1" ]; }
 # A screen's text with every blank as a full block: the terminal may show a
 # solid cell either way (a block in its colour or a blank on it).
 solid_as_block() { sed 's/ /█/g'; }

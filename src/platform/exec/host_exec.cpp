@@ -195,14 +195,17 @@ bool is_dos_executable(const std::string& host_path) {
   return !elf && !script;
 }
 
-int wait_for_child(int pid) {
+int wait_for_child(int pid, const std::function<void()>& stopping,
+                   const std::function<void()>& continued) {
   while (true) {
     int status = 0;
     const pid_t done = ::waitpid(pid, &status, WUNTRACED);
     if (done < 0 && errno == EINTR) continue;
     if (done != pid) return -1;
     if (!WIFSTOPPED(status)) return status;
+    if (stopping) stopping();
     ::raise(SIGSTOP);
+    if (continued) continued();
     ::kill(pid, SIGCONT);
   }
 }
@@ -339,7 +342,7 @@ ExecResult HostExec::spawn(const std::string& host_path, const std::string& dos_
     if (spawned && hooks_.child_running) hooks_.child_running(pid);
     sigprocmask(SIG_SETMASK, &before, nullptr);
     if (spawned) {
-      const int status = wait_for_child(pid);
+      const int status = wait_for_child(pid, hooks_.child_stopped, hooks_.child_continued);
       if (hooks_.child_running) hooks_.child_running(0);
       reap_ended_children();
       result.loaded = true;

@@ -74,6 +74,11 @@ struct HostExecHooks {
   // The child's process id once it runs, and 0 once it has ended: an ending
   // signal meanwhile ends the child first (the terminal host's signals).
   std::function<void(int pid)> child_running;
+  // Around a stop of the job while a child has the terminal: the child has
+  // stopped and this process stops next (the screen goes back to the user's
+  // shell); then this process has been continued, before the child is.
+  std::function<void()> child_stopped;
+  std::function<void()> child_continued;
 };
 
 class HostExec : public Exec {
@@ -122,7 +127,9 @@ bool is_dos_executable(const std::string& host_path);
 // Waits for the child `pid` to end; its wait status, or -1 when it is not
 // this process's child. A child that stops (the user stopped the job, or it
 // stopped itself) stops this process with it, so that the user's shell sees
-// the job stop; continued, this process continues the child.
-int wait_for_child(int pid);
+// the job stop; continued, this process continues the child. `stopping`
+// runs before this process stops, `continued` after (either may be empty).
+int wait_for_child(int pid, const std::function<void()>& stopping = {},
+                   const std::function<void()>& continued = {});
 
 }  // namespace tq::platform

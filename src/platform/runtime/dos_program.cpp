@@ -155,6 +155,12 @@ int run_dos_session(int argc, char** argv, const SessionOptions& options,
         return interpreter.run_script(path, args);
       },
       [](int pid) { terminal::SignalHandlers::set_child(pid); },
+      [&] {
+        if (terminal) terminal->child_stopped();
+      },
+      [&] {
+        if (terminal) terminal->child_continued();
+      },
   });
   machine.attach(disk, exec);
 

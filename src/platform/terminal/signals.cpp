@@ -17,6 +17,7 @@
 
 #include "platform/exec/session_reaper.h"
 #include "platform/shared_page.h"
+#include "platform/terminal/terminal_io.h"
 
 namespace tq::platform::terminal {
 namespace {
@@ -112,6 +113,10 @@ void end_child(int sig) {
 void give_terminal_back(bool for_stop = false) {
   if (handler_state.mode == kLeftAlone) return;
   handler_state.mode = kLeftAlone;
+  // A terminal some other process group has by now (the shell took it as
+  // the job stopped) is not ours to change: trying would stop this process
+  // inside the handler, and the stop gave the screen back already.
+  if (another_group_has(handler_state.tty_fd)) return;
   const char* reset = for_stop ? handler_state.stop_reset.data() : handler_state.reset.data();
   const size_t length = for_stop ? handler_state.stop_reset_length : handler_state.reset_length;
   size_t done = 0;
@@ -176,10 +181,8 @@ void on_waking_signal(int sig) {
     return;
   }
   // Else: give the terminal back, stop; on SIGCONT the loop takes it again.
-  // A terminal some other process group has by now (the shell took it) is
-  // not ours to change: trying would stop this process inside the handler.
   const bool had_terminal = handler_state.mode == kOurs;
-  if (had_terminal && ::tcgetpgrp(handler_state.tty_fd) == ::getpgrp()) give_terminal_back(true);
+  if (had_terminal) give_terminal_back(true);
   ::raise(SIGSTOP);
   errno = saved;
   if (had_terminal) wake('C');

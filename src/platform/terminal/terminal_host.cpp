@@ -94,6 +94,8 @@ struct TerminalHost::Impl {
   // this terminal at its size; false when the screen is not known.
   bool take_picture();
   void resume();
+  void child_stopped();
+  void child_continued();
   // Raw modes and the screen. At the start the first wait paints; after a
   // child or a stop everything is painted now, except on the console after a
   // child, which stays as the child left it.
@@ -145,6 +147,7 @@ struct TerminalHost::Impl {
   std::string child_reset;  // the modes back, the screen kept for the child
   std::string stop_reset;   // everything back, also a held screen left
   bool held_by_parent = false;
+  bool screen_left_for_stop = false;  // child_stopped() left the alternate screen
   bool mouse_on = !setting_is_off("TQ_MOUSE");
   bool sound = !setting_is_off("TQ_SOUND");
   bool mouse_to_enable = false;
@@ -368,6 +371,19 @@ void TerminalHost::Impl::resume() {
   take_over(Entry::after_child);
 }
 
+void TerminalHost::Impl::child_stopped() {
+  if (state != State::suspended || !holds_screen() || gone || another_group_has(io->fd())) return;
+  write(stop_reset);
+  screen_left_for_stop = true;
+}
+
+void TerminalHost::Impl::child_continued() {
+  if (!std::exchange(screen_left_for_stop, false)) return;
+  if (state != State::suspended || gone || another_group_has(io->fd())) return;
+  // Afresh, as after a stop of our own; the child's screen is its own.
+  write(caps.enter_screen);
+}
+
 void TerminalHost::Impl::draw() {
   if (state != State::active || gone || console()) return;
   // A terminal that does not tell its size (0 x 0) is taken to fit.
@@ -557,6 +573,13 @@ void TerminalHost::suspend() {
 }
 void TerminalHost::resume() {
   impl_->resume();
+}
+
+void TerminalHost::child_stopped() {
+  impl_->child_stopped();
+}
+void TerminalHost::child_continued() {
+  impl_->child_continued();
 }
 
 void TerminalHost::set_child(int pid) {

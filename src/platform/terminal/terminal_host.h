@@ -119,6 +119,16 @@ class TerminalHost final : public Host {
   // mouse reporting back on; on the console, only takes it over again, so
   // that what the child wrote stays. Does nothing unless suspended.
   void resume();
+  // While suspended, the child program has stopped (the user stopped the
+  // job) and this process stops next: the host that holds the alternate
+  // screen leaves it, so that the user's shell shows on its own screen;
+  // a host on a screen held for it leaves that to the holder, which stops
+  // after it. Nothing when another process group has the terminal.
+  void child_stopped();
+  // Continued after that: the alternate screen is taken again, in the
+  // foreground only, before the child goes on and draws (a child that
+  // takes the screen itself first finds it taken, and loses nothing).
+  void child_continued();
   // While suspended: the process id of the child program that has the
   // terminal (0: none any more). An ending signal to this process then ends
   // that child first and gives the terminal back after it (signals.h).

@@ -9,6 +9,11 @@
 
 namespace tq::platform::terminal {
 
+bool another_group_has(int fd) {
+  const pid_t foreground = ::tcgetpgrp(fd);
+  return foreground > 0 && foreground != ::getpgrp();
+}
+
 TerminalIo::TerminalIo() {
   fd_ = ::open("/dev/tty", O_RDWR | O_NOCTTY | O_CLOEXEC);
   if (fd_ < 0 && ::isatty(STDIN_FILENO)) fd_ = ::fcntl(STDIN_FILENO, F_DUPFD_CLOEXEC, 3);

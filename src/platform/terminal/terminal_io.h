@@ -13,6 +13,12 @@ struct TerminalSize {
   int rows = 0;
 };
 
+// Whether another process group (the user's shell, once the job has
+// stopped) has the terminal `fd` in the foreground: this process must then
+// leave its modes and screen alone, as changing them would stop it (SIGTTOU)
+// and write over the shell's own. Safe in a signal handler.
+bool another_group_has(int fd);
+
 class TerminalIo {
  public:
   // Opens the controlling terminal and notes its modes as they are now, the

@@ -35,12 +35,28 @@ class FolderEverywhere : public HostFs {
   }
 };
 
+// No byte a terminal takes as a command: C0 controls, DEL, C1 controls in
+// UTF-8, and bytes 80h to 9Fh outside a UTF-8 character (C1 controls to a
+// terminal of 8-bit characters).
 bool terminal_safe(std::string_view text) {
-  for (size_t i = 0; i < text.size(); ++i) {
+  for (size_t i = 0; i < text.size();) {
     const auto byte = static_cast<unsigned char>(text[i]);
     if (byte < 0x20 || byte == 0x7F) return false;
-    if (byte == 0xC2 && i + 1 < text.size() && static_cast<unsigned char>(text[i + 1]) < 0xA0)
-      return false;
+    if (byte < 0x80) {
+      ++i;
+      continue;
+    }
+    const size_t length = byte > 0xF4 ? 0 : byte >= 0xF0 ? 4 : byte >= 0xE0 ? 3 : byte >= 0xC2 ? 2 : 0;
+    size_t whole = length > 0 && i + length <= text.size() ? length : 0;
+    for (size_t k = 1; k < whole; ++k)
+      if ((static_cast<unsigned char>(text[i + k]) & 0xC0) != 0x80) whole = 0;
+    if (whole == 0) {
+      if (byte < 0xA0) return false;
+      ++i;
+      continue;
+    }
+    if (byte == 0xC2 && static_cast<unsigned char>(text[i + 1]) < 0xA0) return false;
+    i += whole;
   }
   return true;
 }
@@ -65,7 +81,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   size_t lines = 0;
   for (const char c : shown) lines += c == '\n';
   TQ_FUZZ_CHECK(lines == setting.drives.size());
-  TQ_FUZZ_CHECK(terminal_safe(shown_text(shown)));
+  // tqm --drives prints it as it is, a line a drive.
+  std::string printed = shown;
+  std::erase(printed, '\n');
+  TQ_FUZZ_CHECK(terminal_safe(printed));
 
   const std::string handed = drive_map_text(setting.drives, setting.confined);
   TQ_FUZZ_CHECK(parse_drive_map(handed) == setting.drives);

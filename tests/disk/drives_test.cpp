@@ -158,6 +158,33 @@ TEST(DriveSetting, EachMistakeGetsOneLineNamingTheSettingAndTheEntry) {
                                       "in its name cannot be shown or kept",
                                       "TQ_DRIVES: owned\\x07: not of the form C=/folder"}));
 
+  // tqm --drives shows a kept folder as it is, so none holds what a
+  // terminal takes as a command: a C1 control in UTF-8 or as a byte of its
+  // own; a name in Latin-1 or with a UTF-8 character whose bytes include
+  // 80h to 9Fh is no command.
+  struct Shown {
+    std::string folder;
+    bool kept;
+  };
+  const Shown shown[] = {
+      {"/a\xc2\x9b" "31m", false},
+      {"/a\x9b" "31m", false},
+      {"/a\xe2\x9b" "31m", false},
+      {"/caf\xe9", true},
+      {"/\xe2\x82\xac \xc3\xa9", true},
+  };
+  for (const Shown& k : shown) {
+    const auto setting =
+        read_drive_setting("C=" + k.folder, DriveSyntax::environment, "TQ_DRIVES", host);
+    EXPECT_EQ(setting.drives.contains('C'), k.kept) << shown_text(k.folder);
+    if (!k.kept) {
+      EXPECT_EQ(setting.problems,
+                std::vector<std::string>{"TQ_DRIVES: C=" + shown_text(k.folder) +
+                                         ": a folder with a control character in its name "
+                                         "cannot be shown or kept"});
+    }
+  }
+
   const auto twice =
       read_drive_setting("C=" + c + ";c=" + d, DriveSyntax::environment, "TQ_DRIVES", host);
   EXPECT_EQ(twice.drives, (DriveMap{{'C', d}}));
@@ -237,6 +264,34 @@ TEST(DriveSetting, TqDrivesComesBeforeTheFileAndTheFileBeforeTheDefault) {
   fs::remove(config + "/tqmenu/drives");
   fs::create_symlink("nowhere", config + "/tqmenu/drives");
   EXPECT_TRUE(find_drive_setting(env).problems.empty());
+}
+
+// The default folder is handed to the programs in TQ_DRIVES and shown by
+// tqm --drives as a setting's is: a home whose name no setting can carry
+// gives no drive C:, and says so, rather than one the programs would read
+// as another folder.
+TEST(DriveSetting, ADefaultFolderNoSettingCanCarryIsToldAndLeftOut) {
+  TempFolder temp;
+  struct Case {
+    std::string home;
+    std::string what;
+  };
+  const Case cases[] = {
+      {(temp.path() / "a;b").string(), "a folder with ; in its name cannot be handed to the programs"},
+      {(temp.path() / "a[2J").string(),
+       "a folder with a control character in its name cannot be shown or kept"},
+  };
+  for (const Case& c : cases) {
+    const DriveEnvironment env{nullptr, nullptr, nullptr, c.home.c_str()};
+    const auto setting = find_drive_setting(env);
+    EXPECT_TRUE(setting.from_default);
+    EXPECT_EQ(setting.drives, DriveMap{}) << c.home;
+    EXPECT_EQ(setting.problems,
+              std::vector<std::string>{"the default folder of drive C:, " +
+                                       shown_text(c.home + "/.local/share/tqmenu/C") + ": " +
+                                       c.what + "; set TQ_DRIVES"});
+    EXPECT_FALSE(fs::exists(c.home)) << "no folder is made for it";
+  }
 }
 
 }  // namespace

@@ -75,10 +75,66 @@ bool is_control(char c) {
   return byte < 0x20 || byte == 0x7F;
 }
 
+// The length of the UTF-8 character at text[i] when it is whole and no C1
+// control (U+0080 to U+009F, which a terminal may take as a command), no
+// overlong form and no code beyond Unicode; else 0.
+size_t printable_utf8_length(std::string_view text, size_t i) {
+  const auto byte = static_cast<unsigned char>(text[i]);
+  const size_t length = byte > 0xF4   ? 0
+                        : byte >= 0xF0 ? 4
+                        : byte >= 0xE0 ? 3
+                        : byte >= 0xC2 ? 2
+                                       : 0;
+  if (length == 0 || i + length > text.size()) return 0;
+  for (size_t k = 1; k < length; ++k)
+    if ((static_cast<unsigned char>(text[i + k]) & 0xC0) != 0x80) return 0;
+  const auto second = static_cast<unsigned char>(text[i + 1]);
+  const bool c1 = byte == 0xC2 && second < 0xA0;
+  const bool overlong = (byte == 0xE0 && second < 0xA0) || (byte == 0xF0 && second < 0x90);
+  const bool beyond = (byte == 0xF4 && second >= 0x90) || (byte == 0xED && second >= 0xA0);
+  return c1 || overlong || beyond ? 0 : length;
+}
+
+// Whether a terminal could take some of `text` as a command: a C0 control
+// or DEL, a C1 control written in UTF-8, or a byte 80h to 9Fh of no UTF-8
+// character (a C1 control to a terminal of 8-bit characters). Other bytes
+// of no UTF-8 character (a name in Latin-1) are no command.
+bool holds_control(std::string_view text) {
+  for (size_t i = 0; i < text.size();) {
+    const auto byte = static_cast<unsigned char>(text[i]);
+    if (byte < 0x80) {
+      if (is_control(text[i])) return true;
+      ++i;
+      continue;
+    }
+    if (const size_t length = printable_utf8_length(text, i)) {
+      i += length;
+      continue;
+    }
+    const bool c1_in_utf8 = byte == 0xC2 && i + 1 < text.size() &&
+                            static_cast<unsigned char>(text[i + 1]) < 0xA0;
+    if (byte < 0xA0 || c1_in_utf8) return true;
+    ++i;
+  }
+  return false;
+}
+
+// What keeps a folder out of both settings, or nothing. A folder must read
+// back as itself from both, so it holds nothing one of them cannot carry: a
+// ";" (the separator of TQ_DRIVES), a "#" (a comment in the file) or a
+// control character (a line end, or a command to the terminal that
+// tqm --drives shows the folder on).
+const char* folder_text_problem(std::string_view folder) {
+  if (folder.find(';') != std::string::npos)
+    return "a folder with ; in its name cannot be handed to the programs";
+  if (folder.find('#') != std::string::npos)
+    return "a folder with # in its name cannot be kept in the drive map file";
+  if (holds_control(folder))
+    return "a folder with a control character in its name cannot be shown or kept";
+  return nullptr;
+}
+
 // What is wrong with an entry's form, or nothing; `parts` filled when nothing.
-// A folder must read back as itself from both settings, so neither holds
-// what one of them cannot carry: a ";" (the separator of TQ_DRIVES), a "#"
-// (a comment in the file) or a control character (a line end).
 const char* form_problem(std::string_view entry, EntryParts& parts) {
   const auto eq = entry.find('=');
   if (eq == std::string_view::npos) return "not of the form C=/folder";
@@ -91,12 +147,7 @@ const char* form_problem(std::string_view entry, EntryParts& parts) {
   std::string folder = folder_of(entry.substr(eq + 1));
   if (folder.empty()) return "no folder after the =";
   if (folder.front() != '/') return "the folder must be an absolute path, starting with /";
-  if (folder.find(';') != std::string::npos)
-    return "a folder with ; in its name cannot be handed to the programs";
-  if (folder.find('#') != std::string::npos)
-    return "a folder with # in its name cannot be kept in the drive map file";
-  if (std::any_of(folder.begin(), folder.end(), is_control))
-    return "a folder with a control character in its name cannot be shown or kept";
+  if (const char* wrong = folder_text_problem(folder)) return wrong;
   parts = {letter, confined, std::move(folder)};
   return nullptr;
 }
@@ -226,24 +277,8 @@ std::string shown_text(std::string_view text) {
       ++i;
       continue;
     }
-    // A UTF-8 character passes whole, unless it is a C1 control (U+0080 to
-    // U+009F, which a terminal may take as a command); any other byte of 80h
-    // and over is escaped.
-    const size_t length = byte >= 0xF0 && byte <= 0xF4 ? 4
-                          : byte >= 0xE0               ? 3
-                          : byte >= 0xC2               ? 2
-                                                       : 0;
-    bool whole = length > 0 && byte < 0xF5 && i + length <= text.size();
-    for (size_t k = 1; whole && k < length; ++k)
-      whole = (static_cast<unsigned char>(text[i + k]) & 0xC0) == 0x80;
-    if (whole) {
-      const auto second = static_cast<unsigned char>(text[i + 1]);
-      const bool c1 = byte == 0xC2 && second < 0xA0;
-      const bool overlong = (byte == 0xE0 && second < 0xA0) || (byte == 0xF0 && second < 0x90);
-      const bool beyond = (byte == 0xF4 && second >= 0x90) || (byte == 0xED && second >= 0xA0);
-      whole = !c1 && !overlong && !beyond;
-    }
-    if (!whole) {
+    const size_t length = printable_utf8_length(text, i);
+    if (length == 0) {
       escaped(byte);
       ++i;
       continue;
@@ -254,7 +289,10 @@ std::string shown_text(std::string_view text) {
   return out;
 }
 
-DriveMap default_drive_map(const char* xdg_data_home, const char* home) {
+namespace {
+
+// Drive C:'s folder without a setting; empty when neither names a place.
+std::string default_c_folder(const char* xdg_data_home, const char* home) {
   std::string data;
   if (is_absolute(xdg_data_home)) {
     data = without_trailing_slashes(xdg_data_home);
@@ -263,7 +301,14 @@ DriveMap default_drive_map(const char* xdg_data_home, const char* home) {
   } else {
     return {};
   }
-  const std::string c = join_host_path(data, "tqmenu/C");
+  return join_host_path(data, "tqmenu/C");
+}
+
+}  // namespace
+
+DriveMap default_drive_map(const char* xdg_data_home, const char* home) {
+  const std::string c = default_c_folder(xdg_data_home, home);
+  if (c.empty()) return {};
   HostFs().make_directories(c);  // a failure shows later as drive C: not ready
   // D: shows the host's own programs and files, so that setup's search and
   // its browser find vim or htop on a first installation.
@@ -296,15 +341,22 @@ DriveSetting find_drive_setting(const DriveEnvironment& environment) {
                        "); drive C: is the default folder");
 
   DriveSetting setting;
-  setting.drives = default_drive_map(environment.xdg_data_home, environment.home);
   setting.from_default = true;
   setting.problems = std::move(problems);
-  const auto c = setting.drives.find('C');
-  if (c == setting.drives.end())
+  const std::string c = default_c_folder(environment.xdg_data_home, environment.home);
+  // The default is handed to the programs and shown as a setting is, so
+  // it takes a setting's checks of its text.
+  const char* wrong = c.empty() ? nullptr : folder_text_problem(c);
+  if (c.empty()) {
     setting.problems.push_back(
         "neither HOME nor XDG_DATA_HOME gives a place for drive C:; set TQ_DRIVES");
-  else
-    setting.source = c->second;
+  } else if (wrong) {
+    setting.problems.push_back("the default folder of drive C:, " + shown_text(c) + ": " + wrong +
+                               "; set TQ_DRIVES");
+  } else {
+    setting.drives = default_drive_map(environment.xdg_data_home, environment.home);
+    setting.source = c;
+  }
   return setting;
 }
 

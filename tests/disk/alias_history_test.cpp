@@ -238,6 +238,27 @@ TEST_F(AliasHistoryTest, ATableIsFlushedBeforeItIsPutInPlaceAndIsTheOwnersAlone)
   EXPECT_EQ(fs::status(*tables().begin()).permissions() & others, fs::perms::none);
 }
 
+// A process killed between writing a table and putting it in place leaves
+// its temporary file; the next process to write a table takes away those
+// of ended processes that have lain a minute, as a drive's writer does.
+TEST_F(AliasHistoryTest, TheNextTableWriterSweepsTheTemporaryFilesOfEndedWriters) {
+  const pid_t ended = ended_process_id();
+  ASSERT_GT(ended, 0);
+  const std::string gone = std::to_string(ended), running = std::to_string(getpid());
+  const auto old = fs::file_time_type::clock::now() - std::chrono::minutes(2);
+  const std::vector<std::pair<std::string, bool>> laid = {
+      {".tmp." + gone + ".0", false}, {".tmp." + gone + ".7", false},
+      {".tmp." + gone + ".1", true},  // written to a moment ago
+      {".tmp." + running + ".0", true}, {".tmp.x.0", true}};
+  for (const auto& [name, kept] : laid) {
+    put_file(store_ / name, "half a table");
+    if (name != ".tmp." + gone + ".1") fs::last_write_time(store_ / name, old);
+  }
+  put_file(c_ / "long file name.txt", "x");
+  EXPECT_EQ(in_a_new_process().size(), 1u);
+  for (const auto& [name, kept] : laid) EXPECT_EQ(fs::exists(store_ / name), kept) << name;
+}
+
 // Tables are found by a number made from their folder's path; two folders
 // may get the same one, and a table naming another folder is not used.
 TEST_F(AliasHistoryTest, ATableOfAnotherFolderUnderTheSameNameIsNotUsed) {

@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 #include <stdlib.h>
 #include <sys/vfs.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -57,6 +59,15 @@ class TempFolder {
 inline void put_file(const fs::path& path, const std::string& bytes) {
   fs::create_directories(path.parent_path());
   std::ofstream(path, std::ios::binary) << bytes;
+}
+
+// The number of a process that has ended (made and reaped here), as the
+// writer of a temporary file left by a crash; -1 when none could be made.
+inline pid_t ended_process_id() {
+  const pid_t pid = fork();
+  if (pid == 0) _exit(0);
+  if (pid < 0 || waitpid(pid, nullptr, 0) != pid) return -1;
+  return pid;
 }
 
 inline std::string file_bytes(const fs::path& path) {

@@ -133,10 +133,8 @@ TEST_F(DiskTest, ReadersTakeNoMoreThanTheyCanUse) {
 // file; the next writer in that folder takes away those of processes that
 // have ended, once they have lain there for a minute, and nothing else.
 TEST_F(DiskTest, TheNextWriterSweepsTheTemporaryFilesOfEndedWriters) {
-  const pid_t ended = fork();
-  if (ended == 0) _exit(0);
+  const pid_t ended = ended_process_id();
   ASSERT_GT(ended, 0);
-  ASSERT_EQ(waitpid(ended, nullptr, 0), ended);
   const std::string gone = std::to_string(ended), running = std::to_string(getppid());
   const auto old = fs::file_time_type::clock::now() - std::chrono::minutes(2);
   const auto lay = [&](const std::string& name, bool aged) {

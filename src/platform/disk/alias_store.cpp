@@ -4,6 +4,8 @@
 #include <cstdlib>
 #include <span>
 
+#include "platform/disk/abandoned_files.h"
+
 namespace tq::platform {
 namespace {
 
@@ -98,6 +100,10 @@ KeptAliases AliasStore::read_table(const std::string& host_folder) const {
 }
 
 bool AliasStore::write_table(const std::string& host_folder, const KeptAliases& table) {
+  if (!swept_) {
+    swept_ = true;
+    remove_abandoned_temporaries(host_, folder_, kTempPrefix);
+  }
   const std::string bytes = encode_alias_table(host_folder, table);
   const std::string temp = join_host_path(folder_, std::string(kTempPrefix) +
                                                        std::to_string(host_.process_id()) + "." +

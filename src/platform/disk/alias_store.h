@@ -55,6 +55,9 @@ class AliasStore {
   HostFs& host_;
   std::string folder_;
   uint64_t temp_serial_ = 0;
+  // Whether the tables' folder has been cleared of the temporary files of
+  // rewrites whose process ended (see abandoned_files.h).
+  bool swept_ = false;
   // Tables as last read or written here, by host folder. An entry of one
   // may be out of date only for a host name this process has not seen: a
   // name that needs an alias sends the store to the file again.

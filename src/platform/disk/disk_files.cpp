@@ -6,6 +6,7 @@
 #include <span>
 #include <string>
 
+#include "platform/disk/abandoned_files.h"
 #include "platform/disk/disk_impl.h"
 #include "platform/disk/disk_text_mode.h"
 
@@ -25,10 +26,6 @@ constexpr std::string_view kProgramExtensions[] = {"EXE", "COM"};
 constexpr std::string_view kOwnerOnlyNames[] = {"TQPASS.DAT"};
 constexpr uint32_t kOwnerOnlyPermissions = 0600;
 constexpr int kTempNameTries = 100;
-// A temporary file of a process that no longer runs here is left alone
-// while it is younger than this: a writer on another machine that shares
-// the folder has process numbers of its own.
-constexpr int64_t kAbandonedAfterNs = int64_t{60} * 1'000'000'000;
 
 HostOpen host_open_of(OpenMode mode) {
   switch (mode) {
@@ -87,39 +84,10 @@ DosResult<T> failed(DosError error) {
   return out;
 }
 
-// The writer's process number in a temporary file's name
-// (".tqtmp.<pid>.<n>"), or 0 when it is not one of ours.
-uint64_t writer_of(std::string_view name) {
-  if (!name.starts_with(kTempPrefix)) return 0;
-  name.remove_prefix(kTempPrefix.size());
-  const auto dot = name.find('.');
-  const auto digits = [](std::string_view text) {
-    return !text.empty() && text.size() <= 19 &&
-           std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
-  };
-  if (dot == std::string_view::npos || !digits(name.substr(0, dot)) ||
-      !digits(name.substr(dot + 1)))
-    return 0;
-  return std::stoull(std::string(name.substr(0, dot)));
-}
-
 }  // namespace
 
 void Disk::Impl::sweep_temporaries(const std::string& folder) {
-  if (!swept.insert(folder).second) return;
-  std::vector<HostEntry> entries;
-  if (host->list(folder, entries) != HostError::none) return;
-  const uint64_t self = host->process_id();
-  const int64_t now = host->now_ns();
-  for (const HostEntry& entry : entries) {
-    const uint64_t writer = writer_of(entry.name);
-    if (writer == 0 || writer == self || host->process_runs(writer)) continue;
-    const std::string path = join_host_path(folder, entry.name);
-    HostStat st;
-    if (host->stat(path, st) == HostError::none && !st.is_directory &&
-        now - st.modified_ns >= kAbandonedAfterNs)
-      host->remove_file(path);
-  }
+  if (swept.insert(folder).second) remove_abandoned_temporaries(*host, folder, kTempPrefix);
 }
 
 bool is_hand_off_file(std::string_view dos_path) {

@@ -46,7 +46,11 @@ bool terminal_safe(std::string_view text) {
       ++i;
       continue;
     }
-    const size_t length = byte > 0xF4 ? 0 : byte >= 0xF0 ? 4 : byte >= 0xE0 ? 3 : byte >= 0xC2 ? 2 : 0;
+    const size_t length = byte > 0xF4    ? 0
+                          : byte >= 0xF0 ? 4
+                          : byte >= 0xE0 ? 3
+                          : byte >= 0xC2 ? 2
+                                         : 0;
     size_t whole = length > 0 && i + length <= text.size() ? length : 0;
     for (size_t k = 1; k < whole; ++k)
       if ((static_cast<unsigned char>(text[i + k]) & 0xC0) != 0x80) whole = 0;

@@ -247,9 +247,11 @@ TEST_F(AliasHistoryTest, TheNextTableWriterSweepsTheTemporaryFilesOfEndedWriters
   const std::string gone = std::to_string(ended), running = std::to_string(getpid());
   const auto old = fs::file_time_type::clock::now() - std::chrono::minutes(2);
   const std::vector<std::pair<std::string, bool>> laid = {
-      {".tmp." + gone + ".0", false}, {".tmp." + gone + ".7", false},
+      {".tmp." + gone + ".0", false},
+      {".tmp." + gone + ".7", false},
       {".tmp." + gone + ".1", true},  // written to a moment ago
-      {".tmp." + running + ".0", true}, {".tmp.x.0", true}};
+      {".tmp." + running + ".0", true},
+      {".tmp.x.0", true}};
   for (const auto& [name, kept] : laid) {
     put_file(store_ / name, "half a table");
     if (name != ".tmp." + gone + ".1") fs::last_write_time(store_ / name, old);

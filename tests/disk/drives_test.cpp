@@ -167,9 +167,15 @@ TEST(DriveSetting, EachMistakeGetsOneLineNamingTheSettingAndTheEntry) {
     bool kept;
   };
   const Shown shown[] = {
-      {"/a\xc2\x9b" "31m", false},
-      {"/a\x9b" "31m", false},
-      {"/a\xe2\x9b" "31m", false},
+      {"/a\xc2\x9b"
+       "31m",
+       false},
+      {"/a\x9b"
+       "31m",
+       false},
+      {"/a\xe2\x9b"
+       "31m",
+       false},
       {"/caf\xe9", true},
       {"/\xe2\x82\xac \xc3\xa9", true},
   };
@@ -277,7 +283,8 @@ TEST(DriveSetting, ADefaultFolderNoSettingCanCarryIsToldAndLeftOut) {
     std::string what;
   };
   const Case cases[] = {
-      {(temp.path() / "a;b").string(), "a folder with ; in its name cannot be handed to the programs"},
+      {(temp.path() / "a;b").string(),
+       "a folder with ; in its name cannot be handed to the programs"},
       {(temp.path() / "a[2J").string(),
        "a folder with a control character in its name cannot be shown or kept"},
   };

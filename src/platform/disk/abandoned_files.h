@@ -15,7 +15,6 @@ namespace tq::platform {
 // and that nothing has written to for a minute: a writer on another
 // machine sharing the folder has process numbers of its own. Anything else,
 // and every failure, is left as it is.
-void remove_abandoned_temporaries(HostFs& host, const std::string& folder,
-                                  std::string_view prefix);
+void remove_abandoned_temporaries(HostFs& host, const std::string& folder, std::string_view prefix);
 
 }  // namespace tq::platform

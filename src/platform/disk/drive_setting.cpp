@@ -80,7 +80,7 @@ bool is_control(char c) {
 // overlong form and no code beyond Unicode; else 0.
 size_t printable_utf8_length(std::string_view text, size_t i) {
   const auto byte = static_cast<unsigned char>(text[i]);
-  const size_t length = byte > 0xF4   ? 0
+  const size_t length = byte > 0xF4    ? 0
                         : byte >= 0xF0 ? 4
                         : byte >= 0xE0 ? 3
                         : byte >= 0xC2 ? 2
@@ -111,8 +111,8 @@ bool holds_control(std::string_view text) {
       i += length;
       continue;
     }
-    const bool c1_in_utf8 = byte == 0xC2 && i + 1 < text.size() &&
-                            static_cast<unsigned char>(text[i + 1]) < 0xA0;
+    const bool c1_in_utf8 =
+        byte == 0xC2 && i + 1 < text.size() && static_cast<unsigned char>(text[i + 1]) < 0xA0;
     if (byte < 0xA0 || c1_in_utf8) return true;
     ++i;
   }

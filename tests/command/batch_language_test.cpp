@@ -27,6 +27,14 @@ class BatchLanguageTest : public InterpreterTest {
     return out;
   }
   std::string file(std::string_view name) { return rig.file_bytes(name).value_or("<missing>"); }
+  // The names of the pipe files in a folder, each with a blank after it.
+  std::string pipe_files(const std::string& folder = "C:\\") {
+    std::string names;
+    FindState state;
+    if (rig.disk.find_first(folder + "*.$$$", 0, state) == DosError::none)
+      for (const auto& e : state.entries) names += e.name + " ";
+    return names;
+  }
 };
 
 TEST_F(BatchLanguageTest, IfTestsTheErrorlevelFilesAndTexts) {
@@ -147,11 +155,21 @@ TEST_F(BatchLanguageTest, ProgramsAndPipesGetTheirStandardFiles) {
   EXPECT_EQ(starts[3].files.output.kind, StandardStream::Kind::null);
   EXPECT_EQ(rig.exec.standard_files().output.kind, StandardStream::Kind::console)
       << "after the line, programs have the console again";
-  std::vector<std::string> left;
-  FindState state;
-  if (rig.disk.find_first("C:\\%PIPE*.*", 0, state) == DosError::none)
-    for (const auto& e : state.entries) left.push_back(e.name);
-  EXPECT_TRUE(left.empty()) << left.front();
+  EXPECT_EQ(pipe_files(), "");
+}
+
+// Files of pipes that never ended (a session killed in the middle) stop no
+// later pipe, and are left to whoever made them.
+TEST_F(BatchLanguageTest, LeftoverPipeFilesStopNoPipe) {
+  std::string left;
+  for (int n = 1; n <= 9; ++n) {
+    put("%PIPE" + std::to_string(n) + ".$$$", "old");
+    left += "%PIPE" + std::to_string(n) + ".$$$ ";
+  }
+  put("TMP/.keep", "");
+  EXPECT_EQ(batch({"ECHO one | RET", "SET TEMP=C:\\TMP", "ECHO two | RET"}), "");
+  EXPECT_EQ(pipe_files(), left);
+  EXPECT_EQ(pipe_files("C:\\TMP\\"), "");
 }
 
 // What a command reads from the keyboard comes from its redirected input

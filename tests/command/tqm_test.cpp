@@ -175,7 +175,7 @@ TEST_F(TqmTest, DosProgramsTakeRedirectionsAndPipes) {
             "dos\r[dos]\r\nFROM A FILE\r\n"
             "Hello from DOS\r[Hello from DOS]\r\n\nTHROUGH A HANDLE\r\n");
   for (const auto& entry : fs::directory_iterator(c()))
-    EXPECT_EQ(entry.path().filename().string().find("PIPE"), std::string::npos) << entry.path();
+    EXPECT_NE(entry.path().extension(), ".$$$") << entry.path();
 }
 
 TEST_F(TqmTest, RunsTheMenuLoopOfTqmBat) {

@@ -77,7 +77,8 @@ bool CommandInterpreter::run_pipeline(const std::vector<PipeStage>& stages) {
     StandardFiles files = streams.outer();
     if (piped) files.input = *piped;
     if (i + 1 < stages.size()) {
-      piped = make_pipe_file(disk, env_.get("TEMP").value_or(""));
+      piped = make_pipe_file(disk, env_.get("TEMP").value_or(""),
+                             static_cast<uint32_t>(machine_->host().monotonic_ms()));
       if (!piped) {
         write_console("Intermediate file error during pipe\n");
         return false;

@@ -1,5 +1,6 @@
 #include "platform/command/standard_streams.h"
 
+#include <cstdio>
 #include <span>
 
 #include "platform/command/command_line.h"
@@ -20,9 +21,8 @@ bool is_console_device(std::string_view name) {
   return device_part(name) == "CON";
 }
 
-// A pipe's files are numbered as DOS named them; a number in use by a
-// running pipe (of a nested interpreter) is passed over.
-constexpr int kPipeNames = 9;
+// How many names a pipe's file tries before the pipe gives up.
+constexpr uint32_t kPipeNameTries = 256;
 
 }  // namespace
 
@@ -49,14 +49,16 @@ std::optional<StandardStream> open_input(Disk& disk, std::string_view name) {
   return StandardStream{StandardStream::Kind::file, *full};
 }
 
-std::optional<StandardStream> make_pipe_file(Disk& disk, const std::string& folder) {
-  const std::string where =
+std::optional<StandardStream> make_pipe_file(Disk& disk, const std::string& folder,
+                                            uint32_t seed) {
+  std::string where =
       folder.empty() ? std::string(1, static_cast<char>('A' + disk.current_drive())) + ":\\"
                      : folder;
-  for (int n = 1; n <= kPipeNames; ++n) {
-    std::string path = where;
-    if (path.back() != '\\') path += '\\';
-    path += "%PIPE" + std::to_string(n) + ".$$$";
+  if (where.back() != '\\') where += '\\';
+  for (uint32_t n = 0; n < kPipeNameTries; ++n) {
+    char name[16];
+    std::snprintf(name, sizeof name, "%%%07X.$$$", (seed + n) & 0xFFFFFFFu);
+    const std::string path = where + name;
     if (disk.exists(path)) continue;
     return open_output(disk, path, false);
   }

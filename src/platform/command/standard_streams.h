@@ -5,6 +5,7 @@
 // NUL.EXT or in any folder, C:\X\NUL) and CON (the console itself).
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -21,8 +22,13 @@ std::optional<StandardStream> open_output(Disk& disk, std::string_view name, boo
 // The input a "<" names: a file must exist (else nothing: "File not found").
 std::optional<StandardStream> open_input(Disk& disk, std::string_view name);
 // A fresh empty file for the output of one side of a pipe, in `folder`
-// (the TEMP folder, or the root of the current drive when that is empty).
-std::optional<StandardStream> make_pipe_file(Disk& disk, const std::string& folder);
+// (the TEMP folder, or the root of the current drive when that is empty),
+// under a name no file there has, as DOS 5 and later made them: "%", seven
+// hex digits from `seed` (the clock) on, ".$$$". A pipe of a nested
+// interpreter or of another session, or a file left by a session killed in
+// the middle of a pipe, is passed over rather than in the way.
+std::optional<StandardStream> make_pipe_file(Disk& disk, const std::string& folder,
+                                            uint32_t seed);
 
 // Text added at the end of an output file, in text mode (CR LF line ends).
 DosError append_text(Disk& disk, const std::string& dos_path, std::string_view text);

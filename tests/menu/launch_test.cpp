@@ -121,6 +121,7 @@ TEST(HandOff, TheRootTakesTqsysBatOnlyWhereTheLoaderBatchFindsIt) {
     std::function<void(MenuRig&)> lay_out;
     std::optional<std::string> root;  // \TQSYS.BAT afterwards; nothing: a failure
     std::string_view failure;
+    std::string_view exit_failure;  // F10's, on standard error as it ends
   } cases[] = {
       {"a read-only installation directory",
        [](MenuRig& r) {
@@ -129,23 +130,24 @@ TEST(HandOff, TheRootTakesTqsysBatOnlyWhereTheLoaderBatchFindsIt) {
            r.put(name, "");
          fs::permissions(install_folder(r), fs::perms::owner_read | fs::perms::owner_exec);
        },
-       wp, ""},
+       wp, "", ""},
       // The loader batch would run the old one, which cannot be removed.
       {"an old read-only tqsys.bat",
        [](MenuRig& r) {
          r.put("TQSYS.BAT", "ECHO an old choice\r\n");
          fs::permissions(install_folder(r) / "TQSYS.BAT", fs::perms::owner_read);
        },
-       std::nullopt, "Cannot write TQSYS.BAT"},
+       std::nullopt, "Cannot write TQSYS.BAT", "Cannot write TQSYS.BAT\n"},
+      // The loader batch finds the folder first, and runs nothing.
       {"a folder of that name",
        [](MenuRig& r) { r.rig.put_file("TQMENU/TQSYS.BAT/x", ""); },
-       std::nullopt, "Cannot write TQSYS.BAT"},
+       std::nullopt, "Cannot write TQSYS.BAT", "Cannot write TQSYS.BAT\n"},
       {"no place at all",
        [](MenuRig& r) {
          r.rig.put_file("TQMENU/TQSYS.BAT/x", "");
          r.rig.put_file("TQSYS.BAT/x", "");
        },
-       std::nullopt, "Cannot open bat file."},
+       std::nullopt, "Cannot open bat file.", "Cannot open bat file.\n"},
   };
   for (const Case& k : cases) {
     SCOPED_TRACE(k.name);
@@ -167,13 +169,14 @@ TEST(HandOff, TheRootTakesTqsysBatOnlyWhereTheLoaderBatchFindsIt) {
     EXPECT_EQ(r.host.stderr_output(), "");
 
     // A key puts the menu back; F10 leaves, with the exit's batch where
-    // it can go.
+    // it can go, or saying why there is none the loader batch would run.
     MenuRig again;
     again.main_menu({{"Word", "C:\\WP51\\WP.EXE"}});
     k.lay_out(again);
     // Keys typed during the tone would be dropped by the menu screen.
     again.host.press("Enter").pause_ms(1000).type("x").pause_ms(1000).press("F10");
     EXPECT_FALSE(again.run()) << again.dump();
+    EXPECT_EQ(again.host.stderr_output(), k.exit_failure);
     for (const char* batch : {"TQMENU/TQSYS.BAT", "TQSYS.BAT"}) {
       if (is_file(again, batch)) {
         EXPECT_NE(again.rig.file_bytes(batch), wp) << batch;

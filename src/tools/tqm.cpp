@@ -61,8 +61,9 @@ constexpr std::string_view kUsage =
     "Drives: TQ_DRIVES maps DOS drives onto host folders\n"
     "(TQ_DRIVES=\"C=/home/me/dos/c;D=/\"); without it, the lines of\n"
     "~/.config/tqmenu/drives (C=/home/me/dos/c, # comments); without that, C: is\n"
-    "~/.local/share/tqmenu/C. Links on a drive are followed; C!=/folder confines\n"
-    "drive C: to its folder, refusing links that lead outside it.\n"
+    "~/.local/share/tqmenu/C and D: the host's root. Links on a drive are\n"
+    "followed; C!=/folder confines drive C: to its folder, refusing links that\n"
+    "lead outside it.\n"
     "Environment: TQ_DOS_VERSION the DOS version the programs see (default 6.22),\n"
     "TQ_PATH the DOS PATH (default C:\\;C:\\TQMENU), TQ_SOUND=off, TQ_MOUSE=off.\n"
     "See tqm(1).\n";

@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
-# tqm(1) renders with man -l without a warning and holds its sections.
+# tqm(1) renders with man -l without a warning and holds its sections; the
+# source page (man -l doc/tqm.1) shows no placeholder.
 set -euo pipefail
 page=$1
+source_page=$2
 out=$(mktemp)
 err=$(mktemp)
 trap 'rm -f "$out" "$err"' EXIT
@@ -10,7 +12,8 @@ fail=0
 if [ -s "$err" ]; then
   echo "man warned:"; cat "$err"; fail=1
 fi
-for section in NAME SYNOPSIS DESCRIPTION OPTIONS DRIVES KEYS ENVIRONMENT FILES "EXIT STATUS" \
+for section in NAME SYNOPSIS DESCRIPTION OPTIONS DRIVES KEYS "STARTING A PROGRAM" \
+               "STARTING AT LOGIN" "INSTALLING AND REMOVING" ENVIRONMENT FILES "EXIT STATUS" \
                EXAMPLES "SEE ALSO"; do
   grep -q "^$section\$" "$out" || { echo "no section $section"; fail=1; }
 done
@@ -22,4 +25,9 @@ done
 if grep -q "@" <(head -1 "$out") || ! tail -1 "$out" | grep -q "tqmenu [0-9]"; then
   echo "the footer has no version:"; tail -1 "$out"; fail=1
 fi
+if grep -n '@[A-Za-z_]*@' "$source_page"; then
+  echo "the source page holds a placeholder"; fail=1
+fi
+MANWIDTH=80 LC_ALL=C.UTF-8 man -l "$source_page" 2>/dev/null | tail -1 | grep -q "^tqmenu " ||
+  { echo "the source page's footer does not name tqmenu"; fail=1; }
 exit $fail

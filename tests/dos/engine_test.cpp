@@ -180,6 +180,10 @@ TEST_F(DosEngineTest, PollingLoopsWaitBetweenTheirPolls) {
   EXPECT_EQ(run("POLL.COM"), 0);
   EXPECT_EQ(output, "2D78 0079 ");
   EXPECT_GE(rig.host.now_ms(), 6000);
+  // Asking an input that has ended (0Bh on NUL) idles the same way, until
+  // the script has no more to give.
+  rig.host.press("x");
+  EXPECT_EQ(run("POLL.COM", {}, {{0, "NUL"}}), std::nullopt);
 }
 
 TEST_F(DosEngineTest, MouseThroughInt33h) {

@@ -157,6 +157,9 @@ void DosEngine::dos_character_io(uint8_t function) {
       if (const auto byte = redirected_input_byte(true)) {
         set_zero(*byte < 0);
         set_al(*byte < 0 ? 0 : static_cast<uint8_t>(*byte));
+        // A loop asking an input that has ended idles as it would waiting
+        // for a key.
+        if (*byte < 0) empty_poll();
         return;
       }
       if (!m_->keyboard.key_waiting()) {
@@ -183,6 +186,7 @@ void DosEngine::dos_character_io(uint8_t function) {
     case 0x0B:
       if (const auto byte = redirected_input_byte(false)) {
         set_al(*byte < 0 ? 0x00 : 0xFF);
+        if (*byte < 0) empty_poll();
       } else if (m_->keyboard.key_waiting()) {
         set_al(0xFF);
       } else {

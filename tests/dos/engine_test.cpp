@@ -126,6 +126,14 @@ TEST_F(DosEngineTest, FileWrittenThroughHandlesIsReadBackAndOnTheHost) {
   EXPECT_EQ(rig.file_bytes("RO.TXT"), "old");
 }
 
+TEST_F(DosEngineTest, WritingNoBytesEndsTheFileWhereTheProgramStands) {
+  rig.put_file("CUT.TXT", "0123456789");
+  rig.put_file("GROW.TXT", "ab");
+  EXPECT_EQ(run("TRUNC.COM"), 0);
+  EXPECT_EQ(rig.file_bytes("CUT.TXT"), "0123");
+  EXPECT_EQ(rig.file_bytes("GROW.TXT"), std::string("ab\0\0\0", 5));
+}
+
 TEST_F(DosEngineTest, FindFirstAndNextShowShortNamesOfLongHostNames) {
   rig.put_file("DIR/a long file name.txt", "12345");
   rig.put_file("DIR/short.txt", "123");

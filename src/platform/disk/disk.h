@@ -251,6 +251,9 @@ class Disk {
   DosResult<size_t> write(int handle, std::span<const uint8_t> bytes);
   // The new position in the file's bytes (text mode counts the CRs).
   DosResult<int64_t> seek(int handle, int64_t offset, SeekFrom from);
+  // DOS's write of no bytes: the file ends at the handle's position, cut
+  // there or grown to it with zero bytes.
+  DosError end_at_position(int handle);
   DosError close(int handle);
   DosError remove(std::string_view path);
   // Fails with file_exists (access_denied on DOS) when the target exists,

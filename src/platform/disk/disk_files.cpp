@@ -296,6 +296,20 @@ DosResult<int64_t> Disk::seek(int handle, int64_t offset, SeekFrom from) {
   return out;
 }
 
+DosError Disk::end_at_position(int handle) {
+  OpenFile* f = impl_->file(handle);
+  if (!f) return DosError::invalid_handle;
+  if (f->mode == OpenMode::read) return DosError::access_denied;
+  if (const DosError e = impl_->drop_read_ahead(*f); e != DosError::none) return e;
+  int64_t at = 0;
+  if (impl_->host->seek(f->fd, 0, HostSeek::current, at) != HostError::none) return DosError::access_denied;
+  const DosError e = impl_->with_retry(f->drive, true, [&] {
+    return write_error_of(impl_->host->set_size(f->fd, at), DosError::write_fault);
+  });
+  if (e != DosError::none && f->failure == DosError::none) f->failure = e;
+  return e;
+}
+
 DosError Disk::close(int handle) {
   OpenFile* f = impl_->file(handle);
   if (!f) return DosError::invalid_handle;

@@ -332,6 +332,10 @@ HostError HostFs::set_permissions(int fd, uint32_t permissions) {
   return check(fchmod(fd, static_cast<mode_t>(permissions)));
 }
 
+HostError HostFs::set_size(int fd, int64_t size) {
+  return check(ftruncate(fd, static_cast<off_t>(size)));
+}
+
 HostError HostFs::sync(int fd) {
   return check(fsync(fd));
 }

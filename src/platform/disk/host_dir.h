@@ -102,6 +102,8 @@ class HostFs {
   virtual HostError write(int fd, std::span<const uint8_t> bytes, size_t& written);
   virtual HostError seek(int fd, int64_t offset, HostSeek from, int64_t& position);
   virtual HostError set_permissions(int fd, uint32_t permissions);
+  // Cuts the file to `size` bytes, or grows it with zero bytes.
+  virtual HostError set_size(int fd, int64_t size);
   // Flushes the file's data to the device.
   virtual HostError sync(int fd);
   // The bytes free for this user on the file system that holds `path`.

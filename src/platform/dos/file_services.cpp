@@ -186,6 +186,9 @@ void DosEngine::write_handle() {
   for (uint16_t i = 0; i < count; ++i) bytes[i] = mem_.byte(ds_dx() + i);
   if (h->kind == Handle::Kind::console) {
     write_output(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
+  } else if (h->kind == Handle::Kind::file && count == 0) {
+    const DosError e = m_->disk().end_at_position(h->disk_handle);
+    if (e != DosError::none) return fail(code(e));
   } else if (h->kind == Handle::Kind::file) {
     const auto wrote = m_->disk().write(h->disk_handle, bytes);
     if (!wrote) return fail(code(wrote.error));

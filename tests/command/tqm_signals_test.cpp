@@ -209,6 +209,7 @@ INSTANTIATE_TEST_SUITE_P(
     Signals, TqmSignals,
     ::testing::Values(Case{SIGTERM, false}, Case{SIGHUP, false}, Case{SIGINT, false},
                       Case{SIGQUIT, false}, Case{SIGSEGV, false}, Case{SIGABRT, false},
+                      Case{SIGKILL, false},
                       Case{SIGTERM, true}, Case{SIGHUP, true}, Case{SIGINT, true},
                       Case{SIGQUIT, true}, Case{SIGSEGV, true}, Case{SIGABRT, true}),
     [](const auto& info) {

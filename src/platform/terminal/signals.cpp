@@ -44,6 +44,7 @@ struct HandlerState {
   volatile sig_atomic_t child = 0;
   volatile int32_t* session_slot = nullptr;
   int grace_ms = 0;
+  pid_t parent = 0;  // as the terminal was armed
 };
 HandlerState handler_state;
 
@@ -110,15 +111,21 @@ void end_child(int sig) {
   }
 }
 
-void give_terminal_back(bool for_stop = false) {
+// `leave_held_screen`: also a screen held for the whole session (a stop,
+// or an ending that has outlived the parent that holds it).
+void give_terminal_back(bool leave_held_screen, bool parent_gone = false) {
   if (handler_state.mode == kLeftAlone) return;
   handler_state.mode = kLeftAlone;
   // A terminal some other process group has by now (the shell took it as
   // the job stopped) is not ours to change: trying would stop this process
-  // inside the handler, and the stop gave the screen back already.
-  if (another_group_has(handler_state.tty_fd)) return;
-  const char* reset = for_stop ? handler_state.stop_reset.data() : handler_state.reset.data();
-  const size_t length = for_stop ? handler_state.stop_reset_length : handler_state.reset_length;
+  // inside the handler, and the stop gave the screen back already. The
+  // shell that took it as the parent died finds the screen still held: it
+  // is left all the same, which cannot stop a process its parent has left.
+  if (another_group_has(handler_state.tty_fd) && !parent_gone) return;
+  const char* reset =
+      leave_held_screen ? handler_state.stop_reset.data() : handler_state.reset.data();
+  const size_t length =
+      leave_held_screen ? handler_state.stop_reset_length : handler_state.reset_length;
   size_t done = 0;
   while (done < length) {
     const ssize_t n = ::write(handler_state.tty_fd, reset + done, length - done);
@@ -126,6 +133,14 @@ void give_terminal_back(bool for_stop = false) {
     done += static_cast<size_t>(n);
   }
   ::tcsetattr(handler_state.tty_fd, TCSANOW, &handler_state.normal);
+}
+
+// The parent killed outright (its end is this signal, or the terminal's
+// hangup as the session's leader ended) leaves this process the last of
+// the session, to leave the screen the parent held.
+bool parent_gone() {
+  if (::getppid() != handler_state.parent) return true;
+  return ::tcgetpgrp(handler_state.tty_fd) < 0 && errno == ENOTTY;
 }
 
 // The parent of ours ends too: by the same signal, or by SIGTERM after a
@@ -140,7 +155,8 @@ void end_session(int sig) {
   end_child(sig);
   // The session's first program ends the rest of what it started too.
   end_every_child(sig, handler_state.grace_ms);
-  give_terminal_back();
+  const bool last = parent_gone();
+  give_terminal_back(last, last);
   remove_ending_folder();
   tell_session(sig);
   errno = saved;
@@ -264,6 +280,7 @@ void SignalHandlers::arm(int tty_fd, const termios& normal, std::string_view res
   std::memcpy(handler_state.reset.data(), reset.data(), handler_state.reset_length);
   handler_state.stop_reset_length = std::min(stop_reset.size(), handler_state.stop_reset.size());
   std::memcpy(handler_state.stop_reset.data(), stop_reset.data(), handler_state.stop_reset_length);
+  handler_state.parent = ::getppid();
   std::atomic_signal_fence(std::memory_order_seq_cst);
   handler_state.mode = kOurs;
 }

@@ -9,7 +9,11 @@
 // saved modes: calls that are safe in a handler); the parent, when it is one
 // of ours, learns through the session slot that the session ends; then the
 // signal takes its normal course. Whoever ends last has thus put the
-// terminal back as it was found.
+// terminal back as it was found: a program whose parent of ours was killed
+// outright (it hears of that by its parent-death signal, SIGHUP) leaves the
+// screen the parent held as well. A terminal that another process group has
+// in the foreground (the user's shell, once the job has stopped) is left
+// alone, but for that screen of a parent gone.
 //
 // SIGINT and SIGQUIT that the terminal makes (Ctrl-C, Ctrl-\ in a child
 // program that reads the keyboard in the normal modes) are keys, not

@@ -61,25 +61,41 @@ TEST_F(HandOffFailureTest, AFailureIsSaidAndWaitsForAKey) {
 
 // A status of 0 goes on at once; programs of other batch files (the loader
 // batch's menu, a user's batch file, one the hand-off calls) keep their
-// status to themselves, as batch files test it with IF ERRORLEVEL.
-TEST_F(HandOffFailureTest, OnlyTheHandOffsOwnProgramsAreReported) {
+// status to themselves, as batch files test it with IF ERRORLEVEL. What a
+// called batch file could not start is said there, and the hand-off waits
+// for a key once that batch file has ended.
+TEST_F(HandOffFailureTest, CalledBatchFilesKeepTheirStatusButNotTheirErrors) {
   put("TQM.BAT", dos_lines({"@ECHO OFF", "C:", "CD\\TQMENU", "tqmenu.exe", "tqsys.bat"}));
-  put("GO.BAT", dos_lines({"@RET 4", "@NOSUCH"}));
   put("USER.BAT", dos_lines({"@RET 2", "@ECHO user"}));
-  hand_off("RET 0");
-  rig.host.press("x");
-  run("TQM");
-  EXPECT_EQ(out, "back\n");
-  out.clear();
-  for (const char* line : {"call C:\\GO.BAT", "command /c C:\\GO.BAT"}) {
-    hand_off(line);
-    run("TQM");
-    EXPECT_EQ(out, "Bad command or file name\nback\n") << line;
+  put("GO.BAT", dos_lines({"@RET 4", "@NOSUCH", "@ECHO go"}));
+  put("LOST.BAT", dos_lines({"@GOTO nowhere"}));
+  put("NEXT.BAT", dos_lines({"@USER"}));  // passes control on, never comes back
+  constexpr std::string_view kWait = "Press any key to continue . . .\n";
+  struct Case {
+    std::string_view line;
+    std::string said;
+  };
+  const std::vector<Case> cases = {
+      {"RET 0", "back\n"},
+      {"call C:\\USER.BAT", "user\nback\n"},
+      {"call C:\\NEXT.BAT", "user\nback\n"},
+      {"call C:\\GO.BAT", "Bad command or file name\ngo\n" + std::string(kWait) + "back\n"},
+      {"command /c C:\\GO.BAT", "Bad command or file name\ngo\n" + std::string(kWait) + "back\n"},
+      {"call C:\\LOST.BAT", "Label not found\n" + std::string(kWait) + "back\n"},
+  };
+  for (const auto& c : cases) {
+    hand_off(c.line);
     out.clear();
+    // The one key a wait takes; without a wait none is read.
+    if (c.said.find(kWait) != std::string::npos) rig.host.press("x");
+    EXPECT_FALSE(rig.run([&] { run("TQM"); })) << c.line << " waits for a key";
+    EXPECT_EQ(out, c.said) << c.line;
+    EXPECT_TRUE(rig.host.script_empty()) << c.line;
   }
-  run("USER");
-  EXPECT_EQ(out, "user\n");
-  EXPECT_FALSE(rig.host.script_empty()) << "no key was asked for";
+  // Outside the hand-off nothing waits.
+  out.clear();
+  run("GO");
+  EXPECT_EQ(out, "Bad command or file name\ngo\n");
 }
 
 }  // namespace

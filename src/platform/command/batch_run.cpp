@@ -10,14 +10,16 @@ namespace tq::platform::command {
 
 void CommandInterpreter::start_batch(const std::string& path, std::vector<std::string> params,
                                      bool as_call) {
-  Frame frame{path, std::move(params), 0};
+  Frame frame{path, std::move(params), 0, errors_said_};
   // A bare batch name inside a batch file takes the place of the running
   // one: control passes and never comes back, and the stack does not grow
   // however long a loop of batch files runs.
-  if (!as_call && !frames_.empty())
+  if (!as_call && !frames_.empty()) {
+    frame.errors_before = frames_.back().errors_before;
     frames_.back() = std::move(frame);
-  else
+  } else {
     frames_.push_back(std::move(frame));
+  }
   if (!running_frames_) run_frames();
 }
 
@@ -49,11 +51,12 @@ void CommandInterpreter::run_frames() {
     const auto read = read_batch_line(machine_->disk(), frame.path, frame.position);
     if (read.status == BatchRead::Status::missing) {
       write_console("Batch file missing\n");
-      frames_.pop_back();
+      ++errors_said_;
+      end_batch();
       continue;
     }
     if (read.status == BatchRead::Status::end) {
-      frames_.pop_back();
+      end_batch();
       continue;
     }
     frame.position = read.next_position;
@@ -82,7 +85,14 @@ void CommandInterpreter::go_to(std::string_view label) {
     return;
   }
   write_console("Label not found\n");
+  ++errors_said_;
+  end_batch();
+}
+
+void CommandInterpreter::end_batch() {
+  const int errors_before = frames_.back().errors_before;
   frames_.pop_back();
+  if (errors_said_ > errors_before && in_hand_off()) wait_for_a_key();
 }
 
 void CommandInterpreter::shift_parameters() {

@@ -21,7 +21,9 @@
 // program it starts that cannot be started or that ends with a status
 // other than 0 is reported on one line, and the batch waits for a key, so
 // that the menu coming back does not hide it; so is one it starts through
-// COMMAND /C. The programs of batch files it calls are their own.
+// COMMAND /C. The programs of batch files it calls are their own, but what
+// they could not start or find ("Bad command or file name") is kept on the
+// screen by a key once that batch file ends.
 //
 // Not DOS syntax, but kept for users' batch files: a quoted run of words is
 // one argument (command_line.h), and redirection characters inside quotes
@@ -120,6 +122,7 @@ class CommandInterpreter {
     std::string path;                 // full DOS path of the batch file
     std::vector<std::string> params;  // %0, %1, ...
     int64_t position = 0;             // where the next line starts
+    int errors_before = 0;            // errors_said_ when it started
   };
   // Standard input read by the internal commands from a redirected file.
   struct InputText {
@@ -142,6 +145,10 @@ class CommandInterpreter {
   // In the hand-off batch: the failure of `name` on one line, then a key.
   bool in_hand_off() const;
   void report_hand_off_failure(const std::string& name, const ExecResult& result);
+  void wait_for_a_key();
+  // The running batch file has ended: off the stack. What a batch file the
+  // hand-off called could not start or find is kept readable by a key.
+  void end_batch();
   std::optional<int> next_input_char();
 
   Machine* machine_;
@@ -154,6 +161,8 @@ class CommandInterpreter {
   bool exit_requested_ = false;
   // COMMAND /C of the hand-off batch: its own line reports as the hand-off.
   bool for_hand_off_ = false;
+  // How many times a command or a label was not found, a batch file missing.
+  int errors_said_ = 0;
   int errorlevel_ = 0;
   InputText input_;
   ExecResult last_{true, 0};

@@ -112,6 +112,7 @@ bool CommandInterpreter::run_pipeline(const std::vector<PipeStage>& stages) {
 
 void CommandInterpreter::report_not_found(const std::string& name) {
   last_ = {false, 0};
+  ++errors_said_;
   if (in_hand_off())
     report_hand_off_failure(name, last_);
   else
@@ -125,6 +126,10 @@ bool CommandInterpreter::in_hand_off() const {
 void CommandInterpreter::report_hand_off_failure(const std::string& name,
                                                  const ExecResult& result) {
   write_console(failure_line(name, result) + "\n");
+  wait_for_a_key();
+}
+
+void CommandInterpreter::wait_for_a_key() {
   write_console("Press any key to continue . . .");
   // A key typed before the message must not take it away unread.
   machine_->keyboard.flush_keys();

@@ -50,6 +50,11 @@ Outcome failure(std::string message) {
   return Outcome{Outcome::Kind::failed, std::move(message)};
 }
 
+// A failure's message: what could not be done to which file, and why.
+std::string with_reason(std::string what, DosError e) {
+  return what + " (" + std::string(platform::dos_error_text(e)) + ")";
+}
+
 // The menu file as it is now: the one here, or the main menu at the root
 // of the drive when there is none here (as the picker read it).
 struct MenuFileNow {
@@ -126,7 +131,8 @@ std::optional<std::string> move_submenu_files(SetupProgram& s, const SubmenuFile
   for (int k = m.slot + 1; k < formats::kGridSlots; ++k) {
     const std::string from = submenu_file(k).name(), to = submenu_file(k - 1).name();
     if (!s.exists(from)) continue;
-    if (s.rename_file(from, to) != DosError::none) return "Cannot rename the file " + upper(from);
+    if (const DosError e = s.rename_file(from, to); e != DosError::none)
+      return with_reason("Cannot rename the file " + upper(from), e);
     undo.add([from, to](platform::Disk& d) { d.rename(to, from); });
   }
   return std::nullopt;
@@ -141,8 +147,8 @@ Outcome change_under_lock(SetupProgram& s, const MenuFile& file,
   if (!now.bytes || formats::decode_menu_file(*now.bytes) != s.state().table)
     return Outcome{Outcome::Kind::menu_changed, {}};
   Undo undo(s.disk());
-  if (s.write_menu_table(file, changed) != DosError::none)
-    return failure("Cannot write the file " + file.message_name());
+  if (const DosError e = s.write_menu_table(file, changed); e != DosError::none)
+    return failure(with_reason("Cannot write the file " + file.message_name(), e));
   // The menu file as it was: its old bytes, or none here again.
   undo.add([name = file.name(), here = now.here](platform::Disk& d) {
     if (here) {
@@ -194,15 +200,16 @@ void append_entry(SetupProgram& s, const MenuFile& file, const formats::MenuEntr
     if (s.file_exists(name)) {
       auto old = s.read_file(name, FileMode::binary);
       // A file that is there but cannot be read is left as it is.
-      if (!old) return failure("Cannot open the file " + file.message_name());
+      if (!old) return failure(with_reason("Cannot open the file " + file.message_name(), old.error));
       bytes = std::move(old.value);
     }
     if (is_full(bytes)) return failure("This menu is full");
     // The whole file is rewritten beside the old one, so a failure leaves
     // the old one whole.
-    if (s.write_file(name, formats::append_menu_entry(bytes, entry), FileMode::binary) !=
-        DosError::none)
-      return failure("Cannot write the file " + file.message_name());
+    if (const DosError e =
+            s.write_file(name, formats::append_menu_entry(bytes, entry), FileMode::binary);
+        e != DosError::none)
+      return failure(with_reason("Cannot write the file " + file.message_name(), e));
     return Outcome{};
   }();
   tell(s, outcome);

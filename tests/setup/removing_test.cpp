@@ -274,6 +274,33 @@ TEST(RemovingFailures, ARefusedRenameEndsSetupOnNoWithEveryFilePutBack) {
   }
 }
 
+// A rename that fails for a reason DOS asks no question about (the new
+// name taken meanwhile by another program, a host error) is told in words,
+// with the file and the reason, and every file is put back.
+TEST(RemovingFailures, ARenameThatFailsIsToldWithTheFileAndTheReason) {
+  using platform::HostError;
+  using platform::sim::FailingHostFs;
+  struct Case {
+    int rename;  // the n-th of TQM.DAT, MENU1.DAT, MENU3.DAT
+    HostError error;
+    const char* message;
+  };
+  const Case cases[] = {
+      {2, HostError::exists, "Cannot rename the file MENU1.DAT (the file exists)"},
+      {3, HostError::other, "Cannot rename the file MENU3.DAT (access denied)"},
+  };
+  for (const Case& c : cases) {
+    RemoveRig r;
+    choose_removing(r, "m");
+    r.host.keys({"Enter", "y"});
+    r.rig.host_fs->fail_at(FailingHostFs::Step::rename, c.rename, c.error);
+    EXPECT_TRUE(r.run());
+    EXPECT_TRUE(r.rig.host_fs->failed());
+    EXPECT_EQ(r.text(16, 13, static_cast<int>(std::strlen(c.message))), c.message) << r.dump();
+    expect_remove_rig_untouched(r, c.message);
+  }
+}
+
 // An entry without a title, typed now or found in an old file, stays an
 // entry, and so does every entry behind it.
 TEST(RemovingUntitled, AnEntryWithoutATitleAndThoseBehindItSurviveARewrite) {

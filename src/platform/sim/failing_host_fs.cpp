@@ -8,11 +8,12 @@ void FailingHostFs::count_only() {
   failed_ = false;
 }
 
-void FailingHostFs::fail_at(Step step, int n) {
+void FailingHostFs::fail_at(Step step, int n, std::optional<HostError> error) {
   count_only();
   armed_ = true;
   step_ = step;
   n_ = n;
+  error_ = error;
 }
 
 bool FailingHostFs::fails_now(Step step) {
@@ -25,7 +26,7 @@ bool FailingHostFs::fails_now(Step step) {
 HostError FailingHostFs::read(int fd, std::span<uint8_t> into, size_t& got) {
   if (!fails_now(Step::read)) return HostFs::read(fd, into, got);
   got = 0;
-  return HostError::other;
+  return failure(HostError::other);
 }
 
 HostError FailingHostFs::write(int fd, std::span<const uint8_t> bytes, size_t& written) {
@@ -33,11 +34,11 @@ HostError FailingHostFs::write(int fd, std::span<const uint8_t> bytes, size_t& w
   if (!fails_now(Step::write)) return HostFs::write(fd, bytes, written);
   // Half gets out before the device is full.
   HostFs::write(fd, bytes.first(bytes.size() / 2), written);
-  return HostError::no_space;
+  return failure(HostError::no_space);
 }
 
 HostError FailingHostFs::sync(int fd) {
-  return fails_now(Step::sync) ? HostError::other : HostFs::sync(fd);
+  return fails_now(Step::sync) ? failure(HostError::other) : HostFs::sync(fd);
 }
 
 HostError FailingHostFs::create_new(const std::string& path, uint32_t permissions, int& fd) {
@@ -50,15 +51,15 @@ HostError FailingHostFs::close(int fd) {
   const bool written = written_fds_.erase(fd) > 0;
   // The descriptor goes all the same, as close(2) lets it go on an error.
   const HostError e = HostFs::close(fd);
-  return written && fails_now(Step::close) ? HostError::other : e;
+  return written && fails_now(Step::close) ? failure(HostError::other) : e;
 }
 
 HostError FailingHostFs::replace_transient(const std::string& from, const std::string& to) {
-  return fails_now(Step::rename) ? HostError::read_only : HostFs::replace_transient(from, to);
+  return fails_now(Step::rename) ? failure(HostError::read_only) : HostFs::replace_transient(from, to);
 }
 
 HostError FailingHostFs::rename(const std::string& from, const std::string& to, bool replace) {
-  return fails_now(Step::rename) ? HostError::read_only : HostFs::rename(from, to, replace);
+  return fails_now(Step::rename) ? failure(HostError::read_only) : HostFs::rename(from, to, replace);
 }
 
 }  // namespace tq::platform::sim

@@ -29,6 +29,7 @@
 
 #include <array>
 #include <cstddef>
+#include <optional>
 #include <set>
 #include <string>
 
@@ -44,8 +45,9 @@ class FailingHostFs : public HostFs {
   // From now on calls are counted afresh and none fails.
   void count_only();
   // From now on calls are counted afresh and the `n`-th call of `step`
-  // (1 for the next) fails, and only that one.
-  void fail_at(Step step, int n);
+  // (1 for the next) fails, and only that one: with `error` when given,
+  // else with the step's failure above.
+  void fail_at(Step step, int n, std::optional<HostError> error = std::nullopt);
   // Calls of `step` since count_only or fail_at.
   int calls(Step step) const { return counts_[index(step)]; }
   // Whether the planned failure has happened.
@@ -63,12 +65,15 @@ class FailingHostFs : public HostFs {
   static std::size_t index(Step step) { return static_cast<std::size_t>(step); }
   // Counts the call; true when it is the one to fail.
   bool fails_now(Step step);
+  // The planned failure's error: the one given to fail_at, else `usual`.
+  HostError failure(HostError usual) const { return error_.value_or(usual); }
 
   std::set<int> written_fds_;  // created or written to
   std::array<int, kSteps> counts_{};
   bool armed_ = false;
   Step step_ = Step::write;
   int n_ = 0;
+  std::optional<HostError> error_;
   bool failed_ = false;
 };
 

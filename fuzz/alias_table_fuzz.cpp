@@ -27,8 +27,8 @@ constexpr size_t kMostNames = 64;
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::string_view bytes(reinterpret_cast<const char*>(data), size);
-  const KeptAliases table = decode_alias_table(bytes, kFolder);
-  for (const auto& [host_name, alias] : table) {
+  const KeptAliases table = decode_alias_table(std::string(bytes), kFolder);
+  for (const auto& [host_name, alias] : table.entries()) {
     TQ_FUZZ_CHECK(!host_name.empty() && host_name.find('/') == std::string::npos);
     TQ_FUZZ_CHECK(is_alias(alias));
   }
@@ -38,18 +38,19 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   // The folder: the table's host names and, as files of their own, the
   // aliases it keeps.
   std::set<std::string> names;
-  for (const auto& [host_name, alias] : table) {
+  for (const auto& [host_name, alias] : table.entries()) {
     if (names.size() >= kMostNames) break;
-    names.insert(host_name);
-    names.insert(alias);
+    names.emplace(host_name);
+    names.emplace(alias);
   }
   const std::vector<std::string> sorted(names.begin(), names.end());
-  const FolderShortNames shown = assign_short_names(sorted, table);
+  const FolderShortNames shown = assign_short_names(NameBlock(sorted), table);
   TQ_FUZZ_CHECK(shown.shown.size() == sorted.size() && shown.aliases.size() == sorted.size());
   std::unordered_map<std::string, std::string> owner;  // short name or alias -> host name
   for (size_t k = 0; k < sorted.size(); ++k) {
     TQ_FUZZ_CHECK(!shown.shown[k].empty());
-    for (const std::string& name : {shown.shown[k], shown.aliases[k]}) {
+    for (const std::string_view view : {shown.shown[k].text(), shown.aliases[k].text()}) {
+      const std::string name(view);
       if (name.empty()) continue;
       TQ_FUZZ_CHECK(fits_8_3(name));
       const auto [at, fresh] = owner.emplace(name, sorted[k]);

@@ -100,11 +100,13 @@ void check_history(std::string_view text) {
       folder.insert(piece);
     }
     const std::vector<std::string> sorted(folder.begin(), folder.end());
-    const FolderShortNames names = assign_short_names(sorted, kept);
-    for (const size_t k : names.made) kept[sorted[k]] = names.aliases[k];
+    const NameBlock block(sorted);
+    const FolderShortNames names = assign_short_names(block, kept);
+    keep_made_aliases(block, names, kept);
     std::unordered_map<std::string, std::string> owner;  // short name or alias -> host name
     for (size_t k = 0; k < sorted.size(); ++k)
-      for (const std::string& name : {names.shown[k], names.aliases[k]}) {
+      for (const std::string_view view : {names.shown[k].text(), names.aliases[k].text()}) {
+        const std::string name(view);
         if (name.empty()) continue;
         TQ_FUZZ_CHECK(fits_8_3(name));
         const auto [at, fresh] = owner.emplace(name, sorted[k]);
@@ -112,7 +114,7 @@ void check_history(std::string_view text) {
       }
     for (const auto& [host, alias] : alias_of) TQ_FUZZ_CHECK(owner[alias] == host);
     for (size_t k = 0; k < sorted.size(); ++k)
-      if (!names.aliases[k].empty()) alias_of.emplace(sorted[k], names.aliases[k]);
+      if (!names.aliases[k].empty()) alias_of.emplace(sorted[k], names.aliases[k].text());
   }
 }
 

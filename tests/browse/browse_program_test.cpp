@@ -369,7 +369,7 @@ class GrowingHost : public platform::HostFs {
  public:
   explicit GrowingHost(fs::path folder) : folder_(std::move(folder)) {}
   platform::HostError list(const std::string& folder,
-                           std::vector<platform::HostEntry>& entries) override {
+                           platform::HostEntries& entries) override {
     if (fs::path(folder) == folder_ && reads_++ > 0)
       std::ofstream(folder_ / ("NEW" + std::to_string(reads_) + ".EXE")) << "";
     return HostFs::list(folder, entries);
@@ -420,7 +420,7 @@ class FailingFolderHost : public platform::HostFs {
   enum class Fault { disk_error, no_memory };
   FailingFolderHost(fs::path folder, Fault fault) : folder_(std::move(folder)), fault_(fault) {}
   platform::HostError list(const std::string& folder,
-                           std::vector<platform::HostEntry>& entries) override {
+                           platform::HostEntries& entries) override {
     if (fs::path(folder) != folder_) return HostFs::list(folder, entries);
     if (fault_ == Fault::no_memory) throw std::bad_alloc();
     return platform::HostError::other;

@@ -31,8 +31,9 @@ class BatchLanguageTest : public InterpreterTest {
   std::string pipe_files(const std::string& folder = "C:\\") {
     std::string names;
     FindState state;
-    if (rig.disk.find_first(folder + "*.$$$", 0, state) == DosError::none)
-      for (const auto& e : state.entries) names += e.name + " ";
+    for (auto e = rig.disk.find_first(folder + "*.$$$", 0, state); e == DosError::none;
+         e = rig.disk.find_next(state))
+      names += state.found().name + " ";
     return names;
   }
 };

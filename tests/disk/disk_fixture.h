@@ -110,7 +110,7 @@ class CountingHost : public HostFs {
   explicit CountingHost(bool watching = true) {
     if (watching) allow_watches();
   }
-  HostError list(const std::string& folder, std::vector<HostEntry>& entries) override {
+  HostError list(const std::string& folder, HostEntries& entries) override {
     ++lists[folder];
     return HostFs::list(folder, entries);
   }

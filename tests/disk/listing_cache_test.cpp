@@ -219,9 +219,10 @@ TEST_F(ListingCacheTest, LostNewsOfWatchesReadsEveryFolderAgain) {
   EXPECT_FALSE(host->lose) << "the disk asked for news";
 }
 
-// Every entry of a folder too big for one reader is looked at.
+// Every entry of a folder too big for one reader, and for one batch of
+// readers, is looked at.
 TEST_F(ListingCacheTest, EveryEntryOfABigFolderIsLookedAt) {
-  constexpr int kFiles = 3 * 4096 + 5;
+  constexpr int kFiles = 8 * 4096 + 5;
   const fs::path folder = c_ / "BIG";
   fs::create_directory(folder);
   for (int k = 0; k < kFiles; ++k) {
@@ -279,15 +280,17 @@ TEST(FolderListing, NamesInByteOrderWithTheirKinds) {
     names.push_back(shared.substr(0, cut) + "\xC3\xA9");
     names.push_back(shared.substr(0, cut - 1) + "q");
   }
-  std::vector<HostEntry> entries;
+  HostEntries entries;
+  const auto kind = [](const std::string& name) {
+    return name.size() % 2 ? EntryKind::directory : EntryKind::other;
+  };
   // In an order of their own: every third name first, then the rest backwards.
-  for (size_t k = 0; k < names.size(); k += 3) entries.push_back({names[k], EntryKind::unknown});
+  for (size_t k = 0; k < names.size(); k += 3) entries.add(names[k], kind(names[k]));
   for (size_t k = names.size(); k-- > 0;)
-    if (k % 3 != 0) entries.push_back({names[k], EntryKind::unknown});
-  for (HostEntry& e : entries) e.kind = e.name.size() % 2 ? EntryKind::directory : EntryKind::other;
+    if (k % 3 != 0) entries.add(names[k], kind(names[k]));
   const auto listing = make_listing("/x", entries);
   std::sort(names.begin(), names.end());
-  EXPECT_EQ(listing->host_names, names);
+  EXPECT_EQ(listing->host_names.strings(), names);
   ASSERT_EQ(listing->kinds.size(), names.size());
   for (size_t k = 0; k < names.size(); ++k)
     EXPECT_EQ(listing->kinds[k], names[k].size() % 2 ? EntryKind::directory : EntryKind::other)

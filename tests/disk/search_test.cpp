@@ -70,16 +70,17 @@ TEST_F(SearchTest, AttributesDecideWhatIsReturned) {
 // file systems do, and that counts the entries looked at one by one.
 class KindsHost : public HostFs {
  public:
-  HostError list(const std::string& folder, std::vector<HostEntry>& entries) override {
+  HostError list(const std::string& folder, HostEntries& entries) override {
     const HostError e = HostFs::list(folder, entries);
     if (!kinds_known)
-      for (HostEntry& entry : entries) entry.kind = EntryKind::unknown;
+      for (EntryKind& kind : entries.kinds) kind = EntryKind::unknown;
     return e;
   }
-  void stat_entries(const std::string& folder, const std::vector<std::string>& names,
-                    std::vector<HostStat>& out, std::vector<HostError>& errors) override {
+  void stat_entries(const std::string& folder, std::span<const std::string_view> names,
+                    std::vector<HostStat>& out, std::vector<HostError>& errors,
+                    bool dos_times) override {
     looked_at += names.size();
-    HostFs::stat_entries(folder, names, out, errors);
+    HostFs::stat_entries(folder, names, out, errors, dos_times);
   }
   bool kinds_known = true;
   size_t looked_at = 0;

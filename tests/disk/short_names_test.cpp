@@ -113,7 +113,32 @@ TEST(ShortNames, OnlyNamesAgreeingInSixCharactersShareTheirNumbers) {
 // yet is never given out a second time.
 TEST(ShortNames, AnAliasKeptForANameOutsideTheListingIsNotGivenAgain) {
   const auto names = assign_short_names({"longfiletwo.txt"}, {{"longfileone.txt", "LONGFI~1.TXT"}});
-  EXPECT_EQ(names.shown, std::vector<std::string>{"LONGFI~2.TXT"});
+  EXPECT_EQ(names.shown, std::vector<ShortName>{ShortName("LONGFI~2.TXT")});
+}
+
+// A table keeps its entries in byte order of their host names, the first of
+// a host name winning as it is read, a later keeping replacing one.
+TEST(KeptAliases, EntriesInByteOrderTheFirstReadAndTheLastKeptWinning) {
+  const auto entries = [](const KeptAliases& kept) {
+    std::string out;
+    for (size_t k = 0; k < kept.size(); ++k)
+      ((out += kept[k].host_name) += '=') += std::string(kept[k].alias) + ' ';
+    return out;
+  };
+  KeptAliases kept{{"b", "B~1"}, {"a", "A~1"}, {"b", "X~1"}, {"\xC3\xA9", "E~1"}};
+  EXPECT_EQ(entries(kept), "a=A~1 b=B~1 \xC3\xA9=E~1 ");
+  EXPECT_EQ(kept.alias_of("b"), "B~1");
+  EXPECT_EQ(kept.alias_of("c"), "");
+  kept.set({{"c", "C~1"}, {"a", "A~2"}, {"c", "C~2"}});
+  EXPECT_EQ(entries(kept), "a=A~2 b=B~1 c=C~2 \xC3\xA9=E~1 ");
+  kept.erase("b");
+  EXPECT_EQ(entries(kept), "a=A~2 c=C~2 \xC3\xA9=E~1 ");
+  using namespace std::string_literals;
+  std::string text = "skip\0z\0Z~1\0y\0bad\0x\0X~1\0y\0Y~1\0w\0"s;
+  kept.read(std::move(text), 5, [](std::string_view, std::string_view alias) {
+    return alias.find('~') != alias.npos;
+  });
+  EXPECT_EQ(entries(kept), "x=X~1 y=Y~1 z=Z~1 ") << "a damaged end and a bad alias left out";
 }
 
 TEST(ShortNames, NamesDifferingOnlyInCaseGetDistinctNames) {
@@ -184,30 +209,32 @@ void run_history(const History& h) {
       kept.erase(name);
     }
     sorted.assign(folder.begin(), folder.end());
-    names = assign_short_names(sorted, kept);
-    for (const size_t k : names.made) kept[sorted[k]] = names.aliases[k];
+    const NameBlock block(sorted);
+    names = assign_short_names(block, kept);
+    keep_made_aliases(block, names, kept);
     std::map<std::string, std::string> owner;  // short name or alias -> host name
     for (size_t k = 0; k < sorted.size(); ++k) {
-      for (const auto& n : {names.shown[k], names.aliases[k]}) {
+      for (const std::string_view view : {names.shown[k].text(), names.aliases[k].text()}) {
+        const std::string n(view);
         if (n.empty()) continue;
         EXPECT_TRUE(fits_8_3(n)) << h.what << ": " << n;
         const auto [at, fresh] = owner.emplace(n, sorted[k]);
         EXPECT_TRUE(fresh || at->second == sorted[k]) << h.what << ": " << n << " twice";
       }
-      if (fits_8_3(sorted[k]) && names.shown[k] != dos_upper(sorted[k])) {
-        EXPECT_NE(names.shown[k].find('~'), std::string::npos) << h.what << ": " << sorted[k];
+      if (fits_8_3(sorted[k]) && names.shown[k].text() != dos_upper(sorted[k])) {
+        EXPECT_NE(names.shown[k].text().find('~'), std::string::npos) << h.what << ": " << sorted[k];
       }
     }
     for (const auto& [host, alias] : alias_of)
       EXPECT_EQ(owner[alias], host) << h.what << ", after " << step << ": " << alias
                                     << " no longer names " << host;
     for (size_t k = 0; k < sorted.size(); ++k)
-      if (!names.aliases[k].empty()) alias_of.emplace(sorted[k], names.aliases[k]);
+      if (!names.aliases[k].empty()) alias_of.emplace(sorted[k], names.aliases[k].text());
   }
   for (const auto& [host, short_name] : h.expected) {
     const auto at = std::lower_bound(sorted.begin(), sorted.end(), host);
     ASSERT_TRUE(at != sorted.end() && *at == host) << h.what << ": " << host;
-    EXPECT_EQ(names.shown[static_cast<size_t>(at - sorted.begin())], short_name)
+    EXPECT_EQ(names.shown[static_cast<size_t>(at - sorted.begin())].text(), short_name)
         << h.what << ": " << host;
   }
 }

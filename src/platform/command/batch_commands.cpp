@@ -111,8 +111,9 @@ std::vector<std::string> for_items(Disk& disk, std::string_view set) {
       const auto cut = word.find_last_of("\\:");
       const std::string folder = cut == std::string::npos ? "" : word.substr(0, cut + 1);
       FindState state;
-      if (disk.find_first(word, 0, state, FindDetail::kinds) == DosError::none)
-        for (const auto& e : state.entries) items.push_back(folder + e.name);
+      for (auto e = disk.find_first(word, 0, state, FindDetail::kinds); e == DosError::none;
+           e = disk.find_next(state))
+        items.push_back(folder + state.found().name);
     }
     word.clear();
   };

@@ -29,14 +29,14 @@ uint64_t writer_of(std::string_view name, std::string_view prefix) {
 
 void remove_abandoned_temporaries(HostFs& host, const std::string& folder,
                                   std::string_view prefix) {
-  std::vector<HostEntry> entries;
+  HostEntries entries;
   if (host.list(folder, entries) != HostError::none) return;
   const uint64_t self = host.process_id();
   const int64_t now = host.now_ns();
-  for (const HostEntry& entry : entries) {
-    const uint64_t writer = writer_of(entry.name, prefix);
+  for (size_t k = 0; k < entries.size(); ++k) {
+    const uint64_t writer = writer_of(entries.names[k], prefix);
     if (writer == 0 || writer == self || host.process_runs(writer)) continue;
-    const std::string path = join_host_path(folder, entry.name);
+    const std::string path = join_host_path(folder, std::string(entries.names[k]));
     HostStat st;
     if (host.stat(path, st) == HostError::none && !st.is_directory &&
         now - st.modified_ns >= kAbandonedAfterNs)

@@ -44,30 +44,25 @@ bool is_host_name(std::string_view name) {
 std::string encode_alias_table(const std::string& host_folder, const KeptAliases& table) {
   std::string bytes(kHeader);
   (bytes += host_folder) += '\0';
-  for (const auto& [host_name, alias] : table) {
-    (bytes += host_name) += '\0';
-    (bytes += alias) += '\0';
+  for (size_t k = 0; k < table.size(); ++k) {
+    (bytes += table[k].host_name) += '\0';
+    (bytes += table[k].alias) += '\0';
   }
   return bytes;
 }
 
-KeptAliases decode_alias_table(std::string_view bytes, const std::string& host_folder) {
+KeptAliases decode_alias_table(std::string bytes, const std::string& host_folder) {
   KeptAliases table;
-  if (!bytes.starts_with(kHeader)) return table;
-  bytes.remove_prefix(kHeader.size());
-  const auto next = [&](std::string_view& field) {
-    const auto end = bytes.find('\0');
-    if (end == std::string_view::npos) return false;
-    field = bytes.substr(0, end);
-    bytes.remove_prefix(end + 1);
-    return true;
-  };
-  std::string_view folder, host_name, alias;
-  if (!next(folder) || folder != host_folder) return table;
-  // Written in order, so each entry goes at the end.
-  while (next(host_name) && next(alias))
-    if (is_host_name(host_name) && is_alias(alias))
-      table.emplace_hint(table.end(), host_name, alias);
+  const std::string_view text(bytes);
+  if (!text.starts_with(kHeader)) return table;
+  const size_t folder_end = text.find('\0', kHeader.size());
+  if (folder_end == std::string_view::npos ||
+      text.substr(kHeader.size(), folder_end - kHeader.size()) != host_folder)
+    return table;
+  // The table keeps the file's own bytes.
+  table.read(std::move(bytes), folder_end + 1, [](std::string_view host_name, std::string_view alias) {
+    return is_host_name(host_name) && is_alias(alias);
+  });
   return table;
 }
 
@@ -96,7 +91,7 @@ KeptAliases AliasStore::read_table(const std::string& host_folder) const {
   if (folder_.empty()) return {};
   std::string bytes;
   if (host_.read_whole(table_path(host_folder), bytes) != HostError::none) return {};
-  return decode_alias_table(bytes, host_folder);
+  return decode_alias_table(std::move(bytes), host_folder);
 }
 
 bool AliasStore::write_table(const std::string& host_folder, const KeptAliases& table) {
@@ -124,8 +119,7 @@ bool AliasStore::write_table(const std::string& host_folder, const KeptAliases& 
   return true;
 }
 
-FolderShortNames AliasStore::settle(const std::string& host_folder,
-                                    const std::vector<std::string>& sorted_names) {
+FolderShortNames AliasStore::settle(const std::string& host_folder, const NameBlock& sorted_names) {
   auto known = known_.find(host_folder);
   if (known == known_.end()) known = known_.emplace(host_folder, read_table(host_folder)).first;
   FolderShortNames names = assign_short_names(sorted_names, known->second);
@@ -138,14 +132,16 @@ FolderShortNames AliasStore::settle(const std::string& host_folder,
   KeptAliases table = locked ? read_table(host_folder) : known->second;
   // Host names gone from the folder free their aliases; one made since the
   // listing was read keeps its own.
-  std::erase_if(table, [&](const KeptAliases::value_type& entry) {
-    if (std::binary_search(sorted_names.begin(), sorted_names.end(), entry.first)) return false;
+  table.erase_if([&](const KeptAliases::Entry& entry) {
+    const size_t at = sorted_names.lower_bound(entry.host_name);
+    if (at < sorted_names.size() && sorted_names[at] == entry.host_name) return false;
     HostStat st;
-    return host_.stat(join_host_path(host_folder, entry.first), st) == HostError::not_found;
+    return host_.stat(join_host_path(host_folder, std::string(entry.host_name)), st) ==
+           HostError::not_found;
   });
   names = assign_short_names(sorted_names, table);
   if (!names.made.empty()) {
-    for (const size_t k : names.made) table[sorted_names[k]] = names.aliases[k];
+    keep_made_aliases(sorted_names, names, table);
     if (locked) write_table(host_folder, table);
   }
   known_[host_folder] = std::move(table);

@@ -31,7 +31,7 @@ std::string encode_alias_table(const std::string& host_folder, const KeptAliases
 // The entries of a table of `host_folder`, from any bytes: a table of
 // another folder is empty, a damaged end and an entry that is not a host
 // name and an alias are left out.
-KeptAliases decode_alias_table(std::string_view bytes, const std::string& host_folder);
+KeptAliases decode_alias_table(std::string bytes, const std::string& host_folder);
 
 class AliasStore {
  public:
@@ -44,8 +44,7 @@ class AliasStore {
   // aliases are made under the lock against the newest table, so two
   // processes never give one host name two aliases or one alias twice. A
   // table that cannot be written leaves the aliases kept for this process.
-  FolderShortNames settle(const std::string& host_folder,
-                          const std::vector<std::string>& sorted_names);
+  FolderShortNames settle(const std::string& host_folder, const NameBlock& sorted_names);
 
  private:
   std::string table_path(const std::string& host_folder) const;

@@ -43,9 +43,9 @@ std::optional<std::string> Disk::Impl::dos_path_under(int drive_number, const st
     if (list_folder(folder, listing) != DosError::none) return std::nullopt;
     const auto k = listing->find_host(piece);
     if (!k) return std::nullopt;
-    const std::string& name = short_name_of(*listing, *k);
+    const std::string_view name = short_name_of(*listing, *k);
     if (name.empty()) return std::nullopt;
-    parts.push_back(name);
+    parts.emplace_back(name);
     folder = listing->host_path(*k);
   }
   std::string text = full_path_text(drive_number, parts);

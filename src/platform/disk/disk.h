@@ -26,6 +26,8 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/disk/short_names.h"
+
 namespace tq::platform {
 
 // DOS error codes (the values of interrupt 21h's AX on failure).
@@ -103,13 +105,28 @@ enum class FindDetail {
 };
 
 // The state of one directory search between find_first and find_next (DOS
-// keeps it in the DTA). Owned by the caller. `entries` holds every match,
-// taken when the search began; after a successful find_first or find_next
-// the entry just found is found(), that is entries[next - 1].
-struct FindState {
-  std::vector<DirEntry> entries;
-  size_t next = 0;
-  const DirEntry& found() const { return entries[next - 1]; }
+// keeps it in the DTA). Owned by the caller. Every match is taken when the
+// search began, in 24 bytes each, so that a search of a big folder costs
+// little; after a successful find_first or find_next the entry just found
+// is found().
+class FindState {
+ public:
+  const DirEntry& found() const { return found_; }
+
+  // One match as the search keeps it (the disk's own).
+  struct Match {
+    ShortName name;
+    uint8_t attributes = 0;
+    bool host_executable = false;
+    uint16_t dos_time = 0, dos_date = 0;
+    uint32_t size = 0;
+  };
+
+ private:
+  friend class Disk;
+  std::vector<Match> matches_;
+  size_t next_ = 0;
+  DirEntry found_;
 };
 
 template <typename T>

@@ -92,12 +92,15 @@ struct Disk::Impl {
   // The host folder of a drive: invalid_drive when not mapped, not_ready when
   // the folder is missing.
   DosError drive_root(int drive_number, std::string& root) const;
+  // The entries without those a listing leaves out: rewrites in progress
+  // and, outside the session's folder, its hand-off files.
+  HostEntries without_hidden(const std::string& folder, HostEntries entries) const;
   // The folder's listing, kept from before while the folder is unchanged.
   DosError list_folder(const std::string& folder, std::shared_ptr<FolderListing>& out) const;
   // The entry a DOS name (upper case) names, and an entry's short name; both
   // build the alias table only when a plain name cannot answer.
   std::optional<size_t> find_entry(FolderListing& listing, std::string_view dos_name) const;
-  const std::string& short_name_of(FolderListing& listing, size_t k) const;
+  std::string_view short_name_of(FolderListing& listing, size_t k) const;
   void build_short_names(FolderListing& listing) const;
   // A name that is its own plain short name, found as the host spells it:
   // a listing of that one entry, made without reading the folder (its
@@ -116,7 +119,7 @@ struct Disk::Impl {
   DosError locate_hand_off(Location& out) const;
   // Whether a host entry of `folder` is a hand-off file that a session
   // does not show.
-  bool hides(const std::string& folder, const std::string& host_name) const;
+  bool hides(const std::string& folder, std::string_view host_name) const;
   // Locates `path` and runs `op(Location&)` there, both again while
   // with_retry asks; a failed look-up is the result and `op` is not run.
   template <typename Op>

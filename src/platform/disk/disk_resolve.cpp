@@ -84,16 +84,28 @@ DosError Disk::Impl::list_folder(const std::string& folder,
   // Started before the read: a change after it is heard of.
   const int watch = host->watch_folder(folder);
   const int64_t read_ns = host->now_ns();
-  std::vector<HostEntry> entries;
+  HostEntries entries;
   const HostError e = host->list(folder, entries);
   if (e != HostError::none)
     return e == HostError::access_denied ? DosError::access_denied : DosError::path_not_found;
-  std::erase_if(entries, [&](const HostEntry& n) {
-    return n.name.starts_with(kTempPrefix) || hides(folder, n.name);
-  });
-  out = make_listing(folder, std::move(entries));
+  out = make_listing(folder, without_hidden(folder, std::move(entries)));
   listings.keep(out, before, read_ns, watch);
   return DosError::none;
+}
+
+HostEntries Disk::Impl::without_hidden(const std::string& folder, HostEntries entries) const {
+  const auto hidden = [&](size_t k) {
+    const std::string_view name = entries.names[k];
+    return name.starts_with(kTempPrefix) || hides(folder, name);
+  };
+  size_t k = 0;
+  while (k < entries.size() && !hidden(k)) ++k;
+  if (k == entries.size()) return entries;
+  HostEntries kept;
+  kept.names.reserve(entries.size(), entries.names.bytes());
+  for (k = 0; k < entries.size(); ++k)
+    if (!hidden(k)) kept.add(entries.names[k], entries.kinds[k]);
+  return kept;
 }
 
 void Disk::Impl::build_short_names(FolderListing& listing) const {
@@ -108,15 +120,11 @@ std::optional<size_t> Disk::Impl::find_entry(FolderListing& listing,
                                              std::string_view dos_name) const {
   if (FolderListing::plain_look_up(dos_name) && !listing.has_short_names) {
     listing.build_plain_names();
-    const auto it = listing.plain_owner.find(dos_name);
-    if (it == listing.plain_owner.end()) return std::nullopt;
-    return it->second;
+    return listing.plain_owner(dos_name);
   }
   build_short_names(listing);
   listing.build_named();
-  const auto it = listing.named.find(dos_name);
-  if (it == listing.named.end()) return std::nullopt;
-  return it->second;
+  return listing.named_entry(dos_name);
 }
 
 std::shared_ptr<FolderListing> Disk::Impl::exact_entry(const std::string& folder,
@@ -127,23 +135,24 @@ std::shared_ptr<FolderListing> Disk::Impl::exact_entry(const std::string& folder
   if (hides(folder, name)) return nullptr;
   HostStat st;
   if (host->stat(join_host_path(folder, name), st) != HostError::none) return nullptr;
-  auto listing = make_listing(
-      folder, {HostEntry{name, st.is_directory ? EntryKind::directory : EntryKind::other}});
+  HostEntries entry;
+  entry.add(name, st.is_directory ? EntryKind::directory : EntryKind::other);
+  auto listing = make_listing(folder, std::move(entry));
   // Its short name is itself; the alias table of the folder is never asked.
-  listing->short_names = {name};
-  listing->aliases = {std::string()};
+  listing->short_names = {ShortName(name)};
+  listing->aliases = {ShortName()};
   listing->has_short_names = true;
   return listing;
 }
 
-const std::string& Disk::Impl::short_name_of(FolderListing& listing, size_t k) const {
-  if (listing.has_short_names) return listing.short_names[k];
+std::string_view Disk::Impl::short_name_of(FolderListing& listing, size_t k) const {
+  if (listing.has_short_names) return listing.short_names[k].text();
   listing.build_plain_names();
-  const std::string& plain = listing.plain[k];
-  if (!plain.empty() && FolderListing::plain_look_up(plain) && listing.plain_owner.at(plain) == k)
+  const std::string_view plain = listing.plain[k].text();
+  if (!plain.empty() && FolderListing::plain_look_up(plain) && listing.plain_owner(plain) == k)
     return plain;
   build_short_names(listing);
-  return listing.short_names[k];
+  return listing.short_names[k].text();
 }
 
 DosError Disk::Impl::locate(const DosPath& path, Location& out) const {
@@ -195,11 +204,11 @@ DosError Disk::Impl::walk(const DosPath& path, Location& out) const {
     if (last) {
       out.name = path.parts.back();
       out.entry = found;
-      if (found) out.dos_parts.push_back(short_name_of(listing, *found));
+      if (found) out.dos_parts.emplace_back(short_name_of(listing, *found));
       return DosError::none;
     }
     if (!found) return DosError::path_not_found;
-    out.dos_parts.push_back(short_name_of(listing, *found));
+    out.dos_parts.emplace_back(short_name_of(listing, *found));
     out.folder = listing.host_path(*found);
   }
   return DosError::none;
@@ -211,11 +220,11 @@ DosError Disk::Impl::locate_hand_off(Location& out) const {
   // A session folder gone is no drive's fault: the drive is not asked about.
   if (list_folder(out.folder, out.listing) != DosError::none) return DosError::access_denied;
   out.entry = find_entry(*out.listing, out.name);
-  if (out.entry) out.dos_parts.push_back(short_name_of(*out.listing, *out.entry));
+  if (out.entry) out.dos_parts.emplace_back(short_name_of(*out.listing, *out.entry));
   return DosError::none;
 }
 
-bool Disk::Impl::hides(const std::string& folder, const std::string& host_name) const {
+bool Disk::Impl::hides(const std::string& folder, std::string_view host_name) const {
   if (!hand_off_folder || folder == *hand_off_folder) return false;
   return std::ranges::find(kHandOffNames, dos_upper(host_name)) != std::end(kHandOffNames);
 }

@@ -12,20 +12,15 @@ constexpr uint8_t kSearchBits = attr::kHidden | attr::kSystem | attr::kDirectory
 
 constexpr uint32_t kLargestSize = 0xFFFFFFFF;
 
-DirEntry entry_of(const std::string& dos_name, const HostStat& st, bool hidden) {
-  DirEntry e;
-  e.name = dos_name;
-  e.attributes = st.is_directory ? attr::kDirectory : attr::kArchive;
-  if (hidden) e.attributes |= attr::kHidden;
+// The bits an entry shows in a search.
+uint8_t attributes_of(const HostStat& st, bool hidden) {
+  uint8_t bits = st.is_directory ? attr::kDirectory : attr::kArchive;
+  if (hidden) bits |= attr::kHidden;
   // Only files: DOS does not let a directory's read-only bit stop writing
   // into it (a folder that refuses writing is write protected instead), and
   // the bit would hide every system folder from a listing that wants 10h.
-  if (!st.writable && !st.is_directory) e.attributes |= attr::kReadOnly;
-  e.size = st.is_directory ? 0 : static_cast<uint32_t>(std::min<uint64_t>(st.size, kLargestSize));
-  e.dos_time = st.dos_time;
-  e.dos_date = st.dos_date;
-  e.host_executable = st.executable;
-  return e;
+  if (!st.writable && !st.is_directory) bits |= attr::kReadOnly;
+  return bits;
 }
 
 // What an entry shows when only its kind is known: no read-only bit, no
@@ -57,9 +52,24 @@ bool is_plain_name(std::string_view mask) {
   return mask.find_first_of("?*") == std::string_view::npos;
 }
 
-bool wanted(const DirEntry& e, uint8_t attributes) {
-  return (e.attributes & kSearchBits & ~attributes) == 0;
+FindState::Match match_of(const ShortName& name, const HostStat& st, bool hidden) {
+  FindState::Match m;
+  m.name = name;
+  m.attributes = attributes_of(st, hidden);
+  m.size = st.is_directory ? 0 : static_cast<uint32_t>(std::min<uint64_t>(st.size, kLargestSize));
+  m.dos_time = st.dos_time;
+  m.dos_date = st.dos_date;
+  m.host_executable = st.executable;
+  return m;
 }
+
+bool wanted(uint8_t entry_attributes, uint8_t attributes) {
+  return (entry_attributes & kSearchBits & ~attributes) == 0;
+}
+
+// The entries of a big folder are looked at this many at a time, so that
+// what is learnt of each lasts only until its match is taken.
+constexpr size_t kLookedAtTogether = 32768;
 
 }  // namespace
 
@@ -83,51 +93,57 @@ DosError Disk::find_first(std::string_view spec, uint8_t attributes, FindState& 
     if (path.parts.size() > 1 && (attributes & attr::kDirectory) &&
         host.stat(at.folder, here) == HostError::none) {
       for (const char* dots : {".", ".."})
-        if (mask_matches(mask, dots)) state.entries.push_back(entry_of(dots, here, false));
+        if (mask_matches(mask, dots)) state.matches_.push_back(match_of(ShortName(dots), here, false));
     }
     FolderListing& listing = *at.listing;
-    std::vector<size_t> matches;
+    std::vector<uint32_t> matches;
     if (is_plain_name(mask)) {
       // One name asked for: no alias table when the name cannot be an alias.
-      if (at.entry) matches.push_back(*at.entry);
+      if (at.entry) matches.push_back(static_cast<uint32_t>(*at.entry));
     } else {
       impl_->build_short_names(listing);
-      for (size_t k = 0; k < listing.host_names.size(); ++k) {
-        const std::string& name = listing.short_names[k];
-        if (!name.empty() && mask_matches(mask, name)) matches.push_back(k);
+      for (size_t k = 0; k < listing.size(); ++k) {
+        const ShortName& name = listing.short_names[k];
+        if (!name.empty() && mask_matches(mask, name.text())) matches.push_back(static_cast<uint32_t>(k));
       }
     }
+    state.matches_.reserve(state.matches_.size() + matches.size());
     // Which matches are looked at on the host: all of them for the full
     // detail, else those the folder's read could not tell (links among them).
-    std::vector<std::string> names;
-    std::vector<size_t> looked_at;  // index into `matches`
-    for (size_t m = 0; m < matches.size(); ++m) {
-      if (!must_look_at(detail, listing.kinds[matches[m]])) continue;
-      looked_at.push_back(m);
-      names.push_back(listing.host_names[matches[m]]);
-    }
+    std::vector<std::string_view> names;
+    std::vector<uint32_t> looked_at;
     std::vector<HostStat> stats;
     std::vector<HostError> errors;
-    host.stat_entries(listing.folder, names, stats, errors);
-    state.entries.reserve(state.entries.size() + matches.size());
-    size_t next_looked_at = 0;
-    for (size_t m = 0; m < matches.size(); ++m) {
-      const size_t k = matches[m];
-      const bool hidden = listing.host_names[k].front() == '.';
-      HostStat st;
-      if (next_looked_at < looked_at.size() && looked_at[next_looked_at] == m) {
-        // An entry that went away since the listing, or a dangling link, is not there.
-        const size_t at_stat = next_looked_at++;
-        if (errors[at_stat] != HostError::none) continue;
-        const HostStat& seen = stats[at_stat];
-        st = detail == FindDetail::full
-                 ? seen
-                 : kind_only(seen.is_directory, detail == FindDetail::programs && seen.executable);
-      } else {
-        st = kind_only(listing.kinds[k] == EntryKind::directory);
+    for (size_t first = 0; first < matches.size(); first += kLookedAtTogether) {
+      const size_t end = std::min(matches.size(), first + kLookedAtTogether);
+      names.clear();
+      looked_at.clear();
+      for (size_t m = first; m < end; ++m) {
+        if (!must_look_at(detail, listing.kinds[matches[m]])) continue;
+        looked_at.push_back(static_cast<uint32_t>(m));
+        names.push_back(listing.host_names[matches[m]]);
       }
-      DirEntry e = entry_of(impl_->short_name_of(listing, k), st, hidden);
-      if (wanted(e, attributes)) state.entries.push_back(std::move(e));
+      host.stat_entries(listing.folder, names, stats, errors, detail == FindDetail::full);
+      size_t next_looked_at = 0;
+      for (size_t m = first; m < end; ++m) {
+        const size_t k = matches[m];
+        const bool hidden = listing.host_names[k].front() == '.';
+        HostStat st;
+        if (next_looked_at < looked_at.size() && looked_at[next_looked_at] == m) {
+          // An entry that went away since the listing, or a dangling link, is not there.
+          const size_t at_stat = next_looked_at++;
+          if (errors[at_stat] != HostError::none) continue;
+          const HostStat& seen = stats[at_stat];
+          st = detail == FindDetail::full
+                   ? seen
+                   : kind_only(seen.is_directory, detail == FindDetail::programs && seen.executable);
+        } else {
+          st = kind_only(listing.kinds[k] == EntryKind::directory);
+        }
+        const ShortName name(impl_->short_name_of(listing, k));
+        const uint8_t bits = attributes_of(st, hidden);
+        if (wanted(bits, attributes)) state.matches_.push_back(match_of(name, st, hidden));
+      }
     }
     return DosError::none;
   });
@@ -139,9 +155,17 @@ DosError Disk::find_first(std::string_view spec, uint8_t attributes, FindState& 
 }
 
 DosError Disk::find_next(FindState& state) {
-  if (state.next >= state.entries.size()) return DosError::no_more_files;
-  ++state.next;
+  if (state.next_ >= state.matches_.size()) return DosError::no_more_files;
+  const FindState::Match& m = state.matches_[state.next_++];
+  DirEntry& e = state.found_;
+  e.name.assign(m.name.text());
+  e.attributes = m.attributes;
+  e.size = m.size;
+  e.dos_time = m.dos_time;
+  e.dos_date = m.dos_date;
+  e.host_executable = m.host_executable;
   return DosError::none;
 }
+
 
 }  // namespace tq::platform

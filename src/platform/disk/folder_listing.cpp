@@ -28,7 +28,7 @@ struct SortKey {
   uint32_t index = 0;
 };
 
-uint64_t big_endian_at(const std::string& name, size_t at) {
+uint64_t big_endian_at(std::string_view name, size_t at) {
   uint64_t value = 0;
   for (size_t k = at; k < at + 8; ++k)
     value = value << 8 | (k < name.size() ? static_cast<uint8_t>(name[k]) : 0);
@@ -40,9 +40,9 @@ uint64_t big_endian_at(const std::string& name, size_t at) {
 // next sixteen. A big folder's names are then seldom looked at where they
 // lie, and names that share a long beginning cost no more than others.
 // Two names agree in a key only when both go on past it (they differ).
-void sort_by_bytes(const std::vector<HostEntry>& entries, std::span<SortKey> keys, size_t depth) {
+void sort_by_bytes(const NameBlock& names, std::span<SortKey> keys, size_t depth) {
   for (SortKey& key : keys) {
-    const std::string& name = entries[key.index].name;
+    const std::string_view name = names[key.index];
     key.high = big_endian_at(name, depth);
     key.low = big_endian_at(name, depth + 8);
   }
@@ -54,30 +54,54 @@ void sort_by_bytes(const std::vector<HostEntry>& entries, std::span<SortKey> key
     while (end < keys.size() && keys[end].high == keys[first].high &&
            keys[end].low == keys[first].low)
       ++end;
-    if (end - first > 1) sort_by_bytes(entries, keys.subspan(first, end - first), depth + 16);
+    if (end - first > 1) sort_by_bytes(names, keys.subspan(first, end - first), depth + 16);
     first = end;
   }
+}
+
+// Entries in the order of their names in `names`, the earlier index first
+// among equal names; the empty names left out.
+std::vector<uint32_t> order_by_name(const std::vector<ShortName>& names) {
+  std::vector<uint32_t> order;
+  for (size_t k = 0; k < names.size(); ++k)
+    if (!names[k].empty()) order.push_back(static_cast<uint32_t>(k));
+  std::stable_sort(order.begin(), order.end(), [&](uint32_t a, uint32_t b) {
+    return names[a].text() < names[b].text();
+  });
+  return order;
+}
+
+// The first of `order` whose name is `name`.
+template <typename NameOf>
+std::optional<uint32_t> first_named(const std::vector<uint32_t>& order, std::string_view name,
+                                    NameOf name_of) {
+  if (name.size() >= sizeof(ShortName::bytes)) return std::nullopt;
+  const auto at = std::lower_bound(order.begin(), order.end(), name, [&](uint32_t k, std::string_view n) {
+    return name_of(k) < n;
+  });
+  if (at == order.end() || name_of(*at) != name) return std::nullopt;
+  return *at;
 }
 
 }  // namespace
 
 std::optional<size_t> FolderListing::find_host(std::string_view host_name) const {
-  const auto at = std::lower_bound(host_names.begin(), host_names.end(), host_name);
-  if (at == host_names.end() || *at != host_name) return std::nullopt;
-  return static_cast<size_t>(at - host_names.begin());
+  const size_t at = host_names.lower_bound(host_name);
+  if (at == host_names.size() || host_names[at] != host_name) return std::nullopt;
+  return at;
 }
 
-std::shared_ptr<FolderListing> make_listing(std::string folder, std::vector<HostEntry> entries) {
+std::shared_ptr<FolderListing> make_listing(std::string folder, HostEntries entries) {
   auto listing = std::make_shared<FolderListing>();
   listing->folder = std::move(folder);
   std::vector<SortKey> keys(entries.size());
   for (size_t k = 0; k < entries.size(); ++k) keys[k].index = static_cast<uint32_t>(k);
-  sort_by_bytes(entries, keys, 0);
-  listing->host_names.reserve(entries.size());
+  sort_by_bytes(entries.names, keys, 0);
+  listing->host_names.reserve(entries.size(), entries.names.bytes());
   listing->kinds.reserve(entries.size());
   for (const SortKey& key : keys) {
-    listing->host_names.push_back(std::move(entries[key.index].name));
-    listing->kinds.push_back(entries[key.index].kind);
+    listing->host_names.add(entries.names[key.index]);
+    listing->kinds.push_back(entries.kinds[key.index]);
   }
   return listing;
 }
@@ -85,20 +109,38 @@ std::shared_ptr<FolderListing> make_listing(std::string folder, std::vector<Host
 void FolderListing::build_plain_names() {
   if (has_plain_names) return;
   plain.reserve(host_names.size());
-  for (const auto& name : host_names) plain.push_back(plain_short_name(name));
-  plain_owner.reserve(plain.size());
-  for (size_t k = 0; k < plain.size(); ++k)
-    if (!plain[k].empty()) plain_owner.emplace(plain[k], k);
+  for (size_t k = 0; k < host_names.size(); ++k)
+    plain.emplace_back(plain_short_name(host_names[k]));
+  plain_order = order_by_name(plain);
   has_plain_names = true;
+}
+
+std::optional<size_t> FolderListing::plain_owner(std::string_view dos_name) const {
+  return first_named(plain_order, dos_name, [&](uint32_t k) { return plain[k].text(); });
 }
 
 void FolderListing::build_named() {
   if (has_named) return;
-  named.reserve(short_names.size());
-  for (const auto* table : {&short_names, &aliases})
-    for (size_t k = 0; k < table->size(); ++k)
-      if (!(*table)[k].empty()) named.emplace((*table)[k], k);
+  // The short names first: a short name wins over an alias of the same text.
+  named = order_by_name(short_names);
+  std::vector<uint32_t> by_alias = order_by_name(aliases);
+  for (uint32_t& k : by_alias) k |= kAliasBit;
+  const auto text_of = [&](uint32_t k) {
+    return k & kAliasBit ? aliases[k & ~kAliasBit].text() : short_names[k].text();
+  };
+  std::vector<uint32_t> both(named.size() + by_alias.size());
+  std::merge(named.begin(), named.end(), by_alias.begin(), by_alias.end(), both.begin(),
+             [&](uint32_t a, uint32_t b) { return text_of(a) < text_of(b); });
+  named = std::move(both);
   has_named = true;
+}
+
+std::optional<size_t> FolderListing::named_entry(std::string_view dos_name) const {
+  const auto k = first_named(named, dos_name, [&](uint32_t k) {
+    return k & kAliasBit ? aliases[k & ~kAliasBit].text() : short_names[k].text();
+  });
+  if (!k) return std::nullopt;
+  return *k & ~kAliasBit;
 }
 
 std::shared_ptr<FolderListing> FolderCache::find(const std::string& folder,

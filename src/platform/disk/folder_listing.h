@@ -15,34 +15,45 @@
 #include <vector>
 
 #include "platform/disk/host_dir.h"
+#include "platform/disk/short_names.h"
 
 namespace tq::platform {
 
 struct FolderListing {
-  std::string folder;                   // host path
-  std::vector<std::string> host_names;  // byte order
-  std::vector<EntryKind> kinds;         // each entry's kind as the read said, at its index
+  std::string folder;            // host path
+  NameBlock host_names;          // byte order
+  std::vector<EntryKind> kinds;  // each entry's kind as the read said, at its index
 
-  // The plain names: each entry's plain short name ("" for none), and each
-  // plain name's first entry in byte order. Empty until built.
+  // The plain names: each entry's plain short name (empty for none), and the
+  // entries that have one in the order of those names, the first in byte
+  // order of its host name first. Empty until built.
   bool has_plain_names = false;
-  std::vector<std::string> plain;
-  std::unordered_map<std::string_view, size_t> plain_owner;  // views into `plain`
+  std::vector<ShortName> plain;
+  std::vector<uint32_t> plain_order;
 
-  // The alias table: every entry's short name and alias ("" for none) at its
-  // index. Empty until built.
+  // The alias table: every entry's short name and alias (empty for none) at
+  // its index. Empty until built.
   bool has_short_names = false;
-  std::vector<std::string> short_names, aliases;
-  // Every short name or alias that names an entry: built from the alias
-  // table when a name is first looked up in it (a search needs only the
-  // short names).
+  std::vector<ShortName> short_names, aliases;
+  // Every short name or alias that names an entry, in the order of those
+  // names (an entry's index, with kAliasBit for its alias): built from the
+  // alias table when a name is first looked up in it (a search needs only
+  // the short names).
+  static constexpr uint32_t kAliasBit = 0x80000000u;
   bool has_named = false;
-  std::unordered_map<std::string_view, size_t> named;  // views into both
+  std::vector<uint32_t> named;
 
   void build_plain_names();
   void build_named();
+  // The entry whose plain name `dos_name` is, once built.
+  std::optional<size_t> plain_owner(std::string_view dos_name) const;
+  // The entry whose short name or alias `dos_name` is, once built.
+  std::optional<size_t> named_entry(std::string_view dos_name) const;
   std::optional<size_t> find_host(std::string_view host_name) const;
-  std::string host_path(size_t k) const { return join_host_path(folder, host_names[k]); }
+  size_t size() const { return host_names.size(); }
+  std::string host_path(size_t k) const {
+    return join_host_path(folder, std::string(host_names[k]));
+  }
   // Whether `dos_name` is answered without the alias table: an alias always
   // holds a '~', so a name without one is a plain name or nothing.
   static bool plain_look_up(std::string_view dos_name) {
@@ -52,7 +63,7 @@ struct FolderListing {
 
 // The listing of `folder` with these entries (any order), without its
 // plain names and alias table.
-std::shared_ptr<FolderListing> make_listing(std::string folder, std::vector<HostEntry> entries);
+std::shared_ptr<FolderListing> make_listing(std::string folder, HostEntries entries);
 
 // The listings one disk has made, by host folder. A listing is handed out
 // again only while the folder's device, inode and modification time are as

@@ -117,14 +117,15 @@ int64_t nanoseconds(const struct timespec& t) {
   return static_cast<int64_t>(t.tv_sec) * 1'000'000'000 + t.tv_nsec;
 }
 
-void fill_stat(const struct stat& st, const Credentials& who, HostStat& out) {
+void fill_stat(const struct stat& st, const Credentials& who, HostStat& out,
+               bool dos_times = true) {
   out = {};
   out.is_directory = S_ISDIR(st.st_mode);
   out.writable = who.write_bit_applies(st);
   out.executable = S_ISREG(st.st_mode) && who.execute_bit_applies(st);
   out.size = st.st_size > 0 ? static_cast<uint64_t>(st.st_size) : 0;
   out.permissions = st.st_mode & 07777;
-  set_dos_time(st.st_mtime, out);
+  if (dos_times) set_dos_time(st.st_mtime, out);
   out.device = st.st_dev;
   out.inode = st.st_ino;
   out.modified_ns = nanoseconds(st.st_mtim);
@@ -171,14 +172,14 @@ const char* host_error_text(HostError e) {
   return kHostErrorTexts[static_cast<size_t>(e)];
 }
 
-HostError HostFs::list(const std::string& folder, std::vector<HostEntry>& entries) {
-  entries.clear();
+HostError HostFs::list(const std::string& folder, HostEntries& entries) {
+  entries = {};
   std::unique_ptr<DIR, int (*)(DIR*)> dir(opendir(folder.c_str()), closedir);
   if (!dir) return last_error();
   errno = 0;
   while (const dirent* entry = readdir(dir.get())) {
     const std::string_view name = entry->d_name;
-    if (name != "." && name != "..") entries.push_back({std::string(name), kind_of(entry->d_type)});
+    if (name != "." && name != "..") entries.add(name, kind_of(entry->d_type));
     errno = 0;
   }
   return last_error();
@@ -191,8 +192,9 @@ HostError HostFs::stat(const std::string& path, HostStat& out) {
   return HostError::none;
 }
 
-void HostFs::stat_entries(const std::string& folder, const std::vector<std::string>& names,
-                          std::vector<HostStat>& out, std::vector<HostError>& errors) {
+void HostFs::stat_entries(const std::string& folder, std::span<const std::string_view> names,
+                          std::vector<HostStat>& out, std::vector<HostError>& errors,
+                          bool dos_times) {
   out.assign(names.size(), HostStat{});
   errors.assign(names.size(), HostError::none);
   const int dir = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
@@ -202,12 +204,14 @@ void HostFs::stat_entries(const std::string& folder, const std::vector<std::stri
   }
   const Credentials& who = credentials();
   const auto look_at = [&](size_t first, size_t end) {
+    std::string name;
     for (size_t k = first; k < end; ++k) {
       struct stat st {};
-      if (fstatat(dir, names[k].c_str(), &st, 0) < 0)
+      name.assign(names[k]);
+      if (fstatat(dir, name.c_str(), &st, 0) < 0)
         errors[k] = last_error();
       else
-        fill_stat(st, who, out[k]);
+        fill_stat(st, who, out[k], dos_times);
     }
   };
   const unsigned threads = static_cast<unsigned>(std::min<size_t>(

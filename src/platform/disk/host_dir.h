@@ -10,7 +10,10 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <string_view>
 #include <vector>
+
+#include "platform/disk/name_block.h"
 
 namespace tq::platform {
 
@@ -55,9 +58,17 @@ struct HostStat {
 // (which a stat follows) or a file system that does not say is unknown.
 enum class EntryKind : uint8_t { unknown, directory, other };
 
-struct HostEntry {
-  std::string name;
-  EntryKind kind = EntryKind::unknown;
+// A folder's entries as its read gave them: the names, and each one's kind at
+// its index.
+struct HostEntries {
+  NameBlock names;
+  std::vector<EntryKind> kinds;
+
+  void add(std::string_view name, EntryKind kind) {
+    names.add(name);
+    kinds.push_back(kind);
+  }
+  size_t size() const { return names.size(); }
 };
 
 enum class HostOpen { read, write, read_write };
@@ -71,14 +82,16 @@ class HostFs {
   HostFs& operator=(const HostFs&) = delete;
 
   // The entries of a folder, without "." and "..", in no particular order.
-  virtual HostError list(const std::string& folder, std::vector<HostEntry>& entries);
+  virtual HostError list(const std::string& folder, HostEntries& entries);
   // Follows symbolic links.
   virtual HostError stat(const std::string& path, HostStat& out);
   // stat() of each of `names` in `folder`, at the same index in `out` and
-  // `errors`. One call for a whole folder's search, so that a big folder is
-  // looked at in parallel.
-  virtual void stat_entries(const std::string& folder, const std::vector<std::string>& names,
-                            std::vector<HostStat>& out, std::vector<HostError>& errors);
+  // `errors`. One call for many of a folder's entries, so that a big folder
+  // is looked at in parallel. The DOS date and time (a look-up of the local
+  // time zone's rules each) are left at 0 unless `dos_times`.
+  virtual void stat_entries(const std::string& folder, std::span<const std::string_view> names,
+                            std::vector<HostStat>& out, std::vector<HostError>& errors,
+                            bool dos_times = true);
   virtual HostError make_directory(const std::string& path);
   // Makes every missing folder on the way.
   virtual HostError make_directories(const std::string& path);

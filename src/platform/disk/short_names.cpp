@@ -183,38 +183,68 @@ bool fits_fields(const Spelling& s) {
   return !s.base.empty() && s.base.size() <= kBaseWidth && s.ext.size() <= kExtensionWidth;
 }
 
-// Views of names, for a whole folder at once: open addressing in one array,
-// so that a big folder's names cost no allocation each.
+// Where the names of one folder's assignment lie, by a number each: the
+// aliases of the kept table, and the short names and aliases given.
+class NameSources {
+ public:
+  NameSources(const KeptAliases& kept, const FolderShortNames& given) : kept_(kept), given_(given) {}
+  static uint32_t kept(size_t k) { return static_cast<uint32_t>(k << 2); }
+  static uint32_t shown(size_t k) { return static_cast<uint32_t>(k << 2 | 1); }
+  static uint32_t alias(size_t k) { return static_cast<uint32_t>(k << 2 | 2); }
+  std::string_view text(uint32_t id) const {
+    const size_t k = id >> 2;
+    switch (id & 3) {
+      case 0:
+        return kept_[k].alias;
+      case 1:
+        return given_.shown[k].text();
+      default:
+        return given_.aliases[k].text();
+    }
+  }
+
+ private:
+  const KeptAliases& kept_;
+  const FolderShortNames& given_;
+};
+
+// The names of a whole folder at once, each by its number in the sources
+// (whose names never change once taken): open addressing in one array, so
+// that a big folder's names cost four bytes a slot and no allocation each.
 class NameSet {
  public:
-  explicit NameSet(size_t expected) { grow(std::bit_ceil(std::max<size_t>(16, expected * 2))); }
+  NameSet(size_t expected, const NameSources& sources) : sources_(sources) {
+    grow(std::bit_ceil(std::max<size_t>(16, expected * 2)));
+  }
 
-  bool contains(std::string_view name) const { return !slots_[slot_of(name)].empty(); }
+  bool contains(std::string_view name) const { return slots_[slot_of(name)] != kEmpty; }
   // False when the name was there already. Names are never empty.
-  bool insert(std::string_view name) {
-    std::string_view& slot = slots_[slot_of(name)];
-    if (!slot.empty()) return false;
-    slot = name;
+  bool insert(uint32_t id) {
+    uint32_t& slot = slots_[slot_of(sources_.text(id))];
+    if (slot != kEmpty) return false;
+    slot = id;
     if (++size_ * 2 > slots_.size()) grow(slots_.size() * 2);
     return true;
   }
   size_t size() const { return size_; }
 
  private:
+  static constexpr uint32_t kEmpty = 0xFFFFFFFFu;
   // The slot holding `name`, or the empty one where it would go.
   size_t slot_of(std::string_view name) const {
     const size_t mask = slots_.size() - 1;
     for (size_t at = std::hash<std::string_view>{}(name) & mask;; at = (at + 1) & mask)
-      if (slots_[at].empty() || slots_[at] == name) return at;
+      if (slots_[at] == kEmpty || sources_.text(slots_[at]) == name) return at;
   }
   void grow(size_t slots) {
-    std::vector<std::string_view> old(slots);
+    std::vector<uint32_t> old(slots, kEmpty);
     old.swap(slots_);
-    for (const std::string_view name : old)
-      if (!name.empty()) slots_[slot_of(name)] = name;
+    for (const uint32_t id : old)
+      if (id != kEmpty) slots_[slot_of(sources_.text(id))] = id;
   }
 
-  std::vector<std::string_view> slots_;
+  const NameSources& sources_;
+  std::vector<uint32_t> slots_;
   size_t size_ = 0;
 };
 
@@ -223,12 +253,11 @@ class NameSet {
 // candidates for every N are the same text, so none below it can be free.
 class AliasMaker {
  public:
-  // `taken` holds views of names that outlive the maker.
-  explicit AliasMaker(NameSet& taken) : taken_(taken) {}
+  AliasMaker(NameSet& taken, std::vector<ShortName>& aliases) : taken_(taken), aliases_(aliases) {}
 
-  // The first free alias for `s`, put in `into` (which must outlive the
-  // maker) and taken; false when none is left.
-  bool make(const Spelling& s, std::string& into) {
+  // The first free alias for `s`, put in entry k's place among the aliases
+  // and taken; false when none is left.
+  bool make(const Spelling& s, size_t k) {
     const std::string_view base = s.base.empty() ? std::string_view("_") : s.base;
     const std::string_view ext = std::string_view(s.ext).substr(0, kExtensionWidth);
     int& n = next_[joined(base.substr(0, kBaseWidth - 2), ext)];
@@ -240,8 +269,8 @@ class AliasMaker {
       if (!ext.empty()) (candidate += '.') += ext;
       if (taken_.contains(candidate)) continue;
       ++n;
-      into = std::move(candidate);
-      taken_.insert(into);
+      aliases_[k] = ShortName(candidate);
+      taken_.insert(NameSources::alias(k));
       return true;
     }
     return false;
@@ -249,6 +278,7 @@ class AliasMaker {
 
  private:
   NameSet& taken_;
+  std::vector<ShortName>& aliases_;
   std::unordered_map<std::string, int> next_;
 };
 
@@ -313,55 +343,136 @@ bool is_alias(std::string_view name) {
          });
 }
 
-FolderShortNames assign_short_names(const std::vector<std::string>& sorted_host_names,
-                                    const KeptAliases& kept) {
+ShortName::ShortName(std::string_view name) {
+  std::copy_n(name.begin(), std::min(name.size(), bytes.size() - 1), bytes.begin());
+}
+
+KeptAliases::KeptAliases(std::initializer_list<Entry> entries) {
+  for (const Entry& e : entries) append(e.host_name, e.alias);
+  finish();
+}
+
+uint32_t KeptAliases::add_text(std::string_view text) {
+  const auto at = static_cast<uint32_t>(text_.size());
+  (text_ += text) += '\0';
+  return at;
+}
+
+std::string_view KeptAliases::alias_of(std::string_view host_name) const {
+  const auto it = std::lower_bound(at_.begin(), at_.end(), host_name,
+                                   [&](const At& a, std::string_view name) {
+                                     return text(a.host_name) < name;
+                                   });
+  return it != at_.end() && text(it->host_name) == host_name ? text(it->alias) : std::string_view{};
+}
+
+void KeptAliases::append(std::string_view host_name, std::string_view alias) {
+  const uint32_t name_at = add_text(host_name);
+  at_.push_back({name_at, add_text(alias)});
+}
+
+void KeptAliases::finish() {
+  const auto by_name = [&](const At& a, const At& b) { return text(a.host_name) < text(b.host_name); };
+  if (std::is_sorted(at_.begin(), at_.end(), by_name) &&
+      std::adjacent_find(at_.begin(), at_.end(), [&](const At& a, const At& b) {
+        return text(a.host_name) == text(b.host_name);
+      }) == at_.end())
+    return;
+  std::stable_sort(at_.begin(), at_.end(), by_name);
+  at_.erase(std::unique(at_.begin(), at_.end(),
+                        [&](const At& a, const At& b) {
+                          return text(a.host_name) == text(b.host_name);
+                        }),
+            at_.end());
+}
+
+void KeptAliases::set(const std::vector<Entry>& entries) {
+  std::vector<At> added;
+  added.reserve(entries.size());
+  for (const Entry& e : entries) {
+    const uint32_t name_at = add_text(e.host_name);
+    added.push_back({name_at, add_text(e.alias)});
+  }
+  const auto by_name = [&](const At& a, const At& b) { return text(a.host_name) < text(b.host_name); };
+  // The last of a host name among the new ones wins, and a new one wins over the kept.
+  std::stable_sort(added.begin(), added.end(), by_name);
+  std::vector<At> merged;
+  merged.reserve(at_.size() + added.size());
+  size_t old = 0;
+  for (size_t k = 0; k < added.size(); ++k) {
+    if (k + 1 < added.size() && !by_name(added[k], added[k + 1])) continue;
+    while (old < at_.size() && by_name(at_[old], added[k])) merged.push_back(at_[old++]);
+    if (old < at_.size() && !by_name(added[k], at_[old])) ++old;
+    merged.push_back(added[k]);
+  }
+  merged.insert(merged.end(), at_.begin() + static_cast<std::ptrdiff_t>(old), at_.end());
+  at_ = std::move(merged);
+}
+
+FolderShortNames assign_short_names(const NameBlock& sorted_host_names, const KeptAliases& kept) {
   const size_t count = sorted_host_names.size();
   FolderShortNames out;
   out.shown.resize(count);
   out.aliases.resize(count);
-  // Views of every name given so far: kept aliases, plain names, new aliases.
-  NameSet taken(count + kept.size());
+  // Every name given so far, where it lies: kept aliases, plain names, new
+  // aliases (the two vectors above are not resized again).
+  const NameSources sources(kept, out);
+  NameSet taken(count + kept.size(), sources);
 
   // 1. What was shown before keeps naming its host name; a doubled or
   //    damaged entry of the table is no alias. The aliases of host names
   //    outside the listing (made since it was read) are taken as well.
   // Both are in byte order: one walk pairs them.
-  auto it = kept.begin();
-  for (size_t k = 0; k < count && it != kept.end(); ++k) {
-    while (it != kept.end() && it->first < sorted_host_names[k]) ++it;
-    if (it == kept.end() || it->first != sorted_host_names[k]) continue;
-    if (is_alias(it->second) && taken.insert(it->second)) out.aliases[k] = it->second;
-    ++it;
+  size_t at = 0;
+  for (size_t k = 0; k < count && at < kept.size(); ++k) {
+    const std::string_view host_name = sorted_host_names[k];
+    while (at < kept.size() && kept[at].host_name < host_name) ++at;
+    if (at == kept.size() || kept[at].host_name != host_name) continue;
+    if (is_alias(kept[at].alias) && taken.insert(NameSources::kept(at)))
+      out.aliases[k] = ShortName(kept[at].alias);
+    ++at;
   }
   if (taken.size() < kept.size())
-    for (const auto& [host_name, alias] : kept)
-      if (is_alias(alias)) taken.insert(alias);
+    for (size_t k = 0; k < kept.size(); ++k)
+      if (is_alias(kept[k].alias)) taken.insert(NameSources::kept(k));
   // 2. Plain names, the first in byte order of a spelling winning. A name of
   //    more than twelve characters has none, and one with its alias kept
   //    needs no spelling for a new one.
-  std::vector<Spelling> spellings(count);
   std::string name;
   for (size_t k = 0; k < count; ++k) {
     if (!out.aliases[k].empty() && too_long_for_8_3(sorted_host_names[k])) continue;
-    Spelling& s = spellings[k] = spell(sorted_host_names[k]);
+    const Spelling s = spell(sorted_host_names[k]);
     if (!s.exact || s.hidden || !fits_fields(s)) continue;
     name = joined(s.base, s.ext);
     if (taken.contains(name)) continue;
-    out.shown[k] = std::move(name);
-    taken.insert(out.shown[k]);
+    out.shown[k] = ShortName(name);
+    taken.insert(NameSources::shown(k));
   }
-  // 3. The rest: the alias kept, else a new one.
-  AliasMaker aliases(taken);
+  // 3. The rest: the alias kept, else a new one. Their spellings are made
+  //    again here rather than kept from 2 for every entry.
+  AliasMaker aliases(taken, out.aliases);
   for (size_t k = 0; k < count; ++k) {
     if (!out.shown[k].empty()) continue;
-    if (out.aliases[k].empty() && aliases.make(spellings[k], out.aliases[k])) out.made.push_back(k);
+    if (out.aliases[k].empty() && aliases.make(spell(sorted_host_names[k]), k))
+      out.made.push_back(k);
     out.shown[k] = out.aliases[k];
   }
   return out;
 }
 
+void keep_made_aliases(const NameBlock& sorted_host_names, const FolderShortNames& names,
+                       KeptAliases& kept) {
+  std::vector<KeptAliases::Entry> made;
+  made.reserve(names.made.size());
+  for (const size_t k : names.made) made.push_back({sorted_host_names[k], names.aliases[k].text()});
+  kept.set(made);
+}
+
 std::vector<std::string> assign_short_names(const std::vector<std::string>& sorted_host_names) {
-  return assign_short_names(sorted_host_names, KeptAliases{}).shown;
+  std::vector<std::string> shown;
+  for (const ShortName& n : assign_short_names(NameBlock(sorted_host_names), KeptAliases{}).shown)
+    shown.emplace_back(n.text());
+  return shown;
 }
 
 }  // namespace tq::platform

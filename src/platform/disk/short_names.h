@@ -5,11 +5,15 @@
 // UTF-8. Nothing here touches the host.
 #pragma once
 
+#include <array>
 #include <cstdint>
+#include <cstring>
+#include <initializer_list>
 #include <string>
 #include <string_view>
-#include <map>
 #include <vector>
+
+#include "platform/disk/name_block.h"
 
 namespace tq::platform {
 
@@ -47,14 +51,102 @@ std::string plain_short_name(std::string_view host_name);
 // Whether a name has the form of an alias: an upper-case 8.3 name with a '~'.
 bool is_alias(std::string_view name);
 
+// An 8.3 name (or "." or "..") in 13 bytes, NUL-filled: a folder's short
+// names cost no allocation each.
+struct ShortName {
+  std::array<char, 13> bytes{};
+  ShortName() = default;
+  // Cut to 12 characters.
+  explicit ShortName(std::string_view name);
+  std::string_view text() const { return {bytes.data(), ::strnlen(bytes.data(), bytes.size())}; }
+  const char* c_str() const { return bytes.data(); }
+  bool empty() const { return bytes[0] == '\0'; }
+  friend bool operator==(const ShortName&, const ShortName&) = default;
+};
+
 // The aliases a folder has shown so far: host name -> alias, in the byte
-// order of the host names, as a listing is.
-using KeptAliases = std::map<std::string, std::string>;
+// order of the host names, as a listing is. One block of text and eight
+// bytes an entry, so that a big folder's table costs little more than its
+// file.
+class KeptAliases {
+ public:
+  struct Entry {
+    std::string_view host_name, alias;
+  };
+  KeptAliases() = default;
+  // In any order; the first entry of a host name wins.
+  KeptAliases(std::initializer_list<Entry> entries);
+
+  size_t size() const { return at_.size(); }
+  bool empty() const { return at_.empty(); }
+  Entry operator[](size_t k) const { return {text(at_[k].host_name), text(at_[k].alias)}; }
+  // NUL-ended, lasting as long as the table is not changed.
+  const char* alias_c_str(size_t k) const { return text_.data() + at_[k].alias; }
+  // The alias kept for `host_name`, or "".
+  std::string_view alias_of(std::string_view host_name) const;
+
+  // A table's own text, kept as it lies: NUL-ended host names and aliases
+  // in pairs from `from` on. A pair that `valid` refuses (host name, alias)
+  // is left out, and so is a damaged end; the first entry of a host name
+  // wins.
+  template <typename Valid>
+  void read(std::string text, size_t from, Valid valid) {
+    text_ = std::move(text);
+    at_.clear();
+    for (size_t at = from;;) {
+      const size_t name_end = text_.find('\0', at);
+      if (name_end == std::string::npos) break;
+      const size_t alias_end = text_.find('\0', name_end + 1);
+      if (alias_end == std::string::npos) break;
+      const std::string_view all(text_);
+      if (valid(all.substr(at, name_end - at), all.substr(name_end + 1, alias_end - name_end - 1)))
+        at_.push_back({static_cast<uint32_t>(at), static_cast<uint32_t>(name_end + 1)});
+      at = alias_end + 1;
+    }
+    finish();
+  }
+  // Adds an entry at the end, for a table read in byte order; finish()
+  // puts any out of order in their place, the first of a host name winning.
+  void append(std::string_view host_name, std::string_view alias);
+  void finish();
+  // Keeps these aliases (any order), replacing those kept for their host names.
+  void set(const std::vector<Entry>& entries);
+  std::vector<Entry> entries() const {
+    std::vector<Entry> out;
+    out.reserve(size());
+    for (size_t k = 0; k < size(); ++k) out.push_back((*this)[k]);
+    return out;
+  }
+  friend bool operator==(const KeptAliases& a, const KeptAliases& b) {
+    if (a.size() != b.size()) return false;
+    for (size_t k = 0; k < a.size(); ++k)
+      if (a[k].host_name != b[k].host_name || a[k].alias != b[k].alias) return false;
+    return true;
+  }
+  // Drops the entry of a host name (one gone from its folder).
+  void erase(std::string_view host_name) {
+    erase_if([&](const Entry& e) { return e.host_name == host_name; });
+  }
+  template <typename Drop>
+  void erase_if(Drop drop) {
+    std::erase_if(at_, [&](const At& a) { return drop(Entry{text(a.host_name), text(a.alias)}); });
+  }
+
+ private:
+  struct At {
+    uint32_t host_name, alias;  // where each starts in text_
+  };
+  std::string_view text(uint32_t at) const { return text_.data() + at; }
+  uint32_t add_text(std::string_view text);
+
+  std::string text_;  // NUL-ended names
+  std::vector<At> at_;
+};
 
 struct FolderShortNames {
-  std::vector<std::string> shown;    // each entry's short name, at its index
-  std::vector<std::string> aliases;  // each entry's alias ("" for none): kept, or made now
-  std::vector<size_t> made;          // the entries whose alias was made now, in order
+  std::vector<ShortName> shown;    // each entry's short name, at its index
+  std::vector<ShortName> aliases;  // each entry's alias (empty for none): kept, or made now
+  std::vector<size_t> made;        // the entries whose alias was made now, in order
 };
 
 // The short names of one folder. `sorted_host_names` are all its entries'
@@ -75,8 +167,10 @@ struct FolderShortNames {
 //      characters so gets BASE~1. A spelling that lost characters always
 //      takes a number, so that it never stands in for a real file of that
 //      plain name made later.
-FolderShortNames assign_short_names(const std::vector<std::string>& sorted_host_names,
-                                    const KeptAliases& kept);
+FolderShortNames assign_short_names(const NameBlock& sorted_host_names, const KeptAliases& kept);
+// Keeps in `kept` the aliases that `names` made for those host names.
+void keep_made_aliases(const NameBlock& sorted_host_names, const FolderShortNames& names,
+                       KeptAliases& kept);
 // The short names of a folder with no aliases kept.
 std::vector<std::string> assign_short_names(const std::vector<std::string>& sorted_host_names);
 

@@ -1,5 +1,6 @@
 #include "platform/runtime/dos_program.h"
 
+#include <malloc.h>
 #include <sys/prctl.h>
 #include <unistd.h>
 
@@ -31,6 +32,8 @@ constexpr int kCannotRun = 1;
 // How long what a session leaves running is given to end as the session
 // ends, before it is killed.
 constexpr int kLeftRunningGraceMs = 2000;
+// Allocations from this size on are mappings of their own (glibc's default).
+constexpr int kOwnMappingFrom = 128 * 1024;
 
 void write_stdout(std::string_view text) {
   std::fwrite(text.data(), 1, text.size(), stdout);
@@ -100,6 +103,10 @@ int run_dos_session(int argc, char** argv, const SessionOptions& options,
   // A size limit makes a write fail, to be reported, rather than end the
   // program half-way.
   ::signal(SIGXFSZ, SIG_IGN);
+  // Big buffers (a big folder's names, its alias table) go back to the
+  // system as soon as they are freed, rather than staying with the heap:
+  // glibc would otherwise raise its threshold past the first one freed.
+  ::mallopt(M_MMAP_THRESHOLD, kOwnMappingFrom);
   SharedPage page = options.fresh_machine ? SharedPage::create() : SharedPage::from_environment();
   // A new session keeps its hand-off files to itself; a program of a
   // session finds them in the session's folder.

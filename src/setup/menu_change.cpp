@@ -27,17 +27,21 @@ class MenuFolderLock {
  public:
   explicit MenuFolderLock(SetupProgram& setup) : disk_(setup.disk()) {
     const auto locked = disk_.lock_folder(".");
-    if (locked) lock_ = locked.value;
+    if (locked) {
+      lock_ = locked.value;
+      held_ = true;
+    }
   }
   ~MenuFolderLock() {
-    if (lock_) disk_.unlock_folder(*lock_);
+    if (held_) disk_.unlock_folder(lock_);
   }
   MenuFolderLock(const MenuFolderLock&) = delete;
   MenuFolderLock& operator=(const MenuFolderLock&) = delete;
 
  private:
   platform::Disk& disk_;
-  std::optional<int> lock_;
+  int lock_ = 0;
+  bool held_ = false;
 };
 
 // What a change under the lock comes to, told once the lock is let go.

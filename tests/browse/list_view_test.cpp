@@ -14,7 +14,7 @@ namespace {
 using Names = std::vector<std::string>;
 
 std::string program(int k) {
-  char name[16];
+  char name[24];
   std::snprintf(name, sizeof name, "P%02d.EXE", k);
   return name;
 }

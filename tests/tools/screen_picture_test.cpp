@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 #include <png.h>
 
+#include <algorithm>
 #include <filesystem>
+#include <iterator>
 #include <vector>
 
 #include "platform/sim/sim_disk_rig.h"
@@ -18,8 +20,9 @@ constexpr uint32_t kYellow = 0xFFFF55, kBlue = 0x0000AA, kWhite = 0xAAAAAA, kBla
 // A PSF 1 font of 256 glyphs, 8x16, without a table: 'A' has its two
 // outer pixels set on its first row, the frame line C4h its fifth row.
 std::vector<uint8_t> tiny_psf1() {
-  std::vector<uint8_t> bytes = {0x36, 0x04, 0x00, 16};
-  bytes.resize(4 + 256 * 16, 0);
+  std::vector<uint8_t> bytes(4 + 256 * 16, 0);
+  const uint8_t header[] = {0x36, 0x04, 0x00, 16};
+  std::copy(std::begin(header), std::end(header), bytes.begin());
   bytes[4 + 'A' * 16 + 0] = 0x81;
   bytes[4 + 0xC4 * 16 + 5] = 0xFF;
   return bytes;

@@ -4,6 +4,7 @@
 #include <array>
 #include <string_view>
 
+#include "common/menu_highlight.h"
 #include "menu/menu_program.h"
 
 namespace tq::menu {
@@ -130,8 +131,9 @@ uint8_t MenuProgram::title_color(int slot) const {
 }
 
 void MenuProgram::highlight_on(GridPosition p) {
-  for (int x = p.x; x < p.x + kTitleCells; ++x)
-    screen_.put_attr(x, p.y, state_.active_colors().highlight_color);
+  const uint8_t color =
+      common::menu_highlight_color(machine_->video.display(), state_.colors, state_.in_submenu);
+  for (int x = p.x; x < p.x + kTitleCells; ++x) screen_.put_attr(x, p.y, color);
 }
 
 void MenuProgram::highlight_off(GridPosition p) {

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <string_view>
 
+#include "platform/display.h"
 #include "platform/keys.h"
 
 namespace tq::platform {
@@ -69,6 +70,9 @@ class Host {
 
   // Whether a pointing device is there to report (the mouse driver's reset).
   virtual bool mouse_available() = 0;
+
+  // The screen the host shows the video memory on: in colour unless told.
+  virtual Display display() const { return Display::colour; }
 
   // A program's output to its standard error stream. The machine has already
   // shown it on the screen as DOS would; the host keeps a copy for the world

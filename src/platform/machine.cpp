@@ -14,6 +14,7 @@ Machine::Machine(Host& host, SharedState& state)
       clock(host, state.clock_offset_ms),
       host_(&host),
       state_(&state) {
+  video.set_display(host.display());
   host.attach(*this);
 }
 

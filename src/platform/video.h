@@ -7,6 +7,7 @@
 
 #include <cstdint>
 
+#include "platform/display.h"
 #include "platform/shared_state.h"
 
 namespace tq::platform {
@@ -45,6 +46,11 @@ class Video {
   // The shape a terminal can show for the current scan lines.
   CursorShape visible_shape() const;
 
+  // The display the screen is shown on, as the adapter fitted (the
+  // machine takes it from its host; colour unless set).
+  Display display() const { return display_; }
+  void set_display(Display display) { display_ = display; }
+
   VideoMemory& memory() { return *mem_; }
   const VideoMemory& memory() const { return *mem_; }
 
@@ -55,6 +61,7 @@ class Video {
   static int offset(int x, int y) { return ((y - 1) * kScreenColumns + (x - 1)) * 2; }
 
   VideoMemory* mem_;
+  Display display_ = Display::colour;
 };
 
 }  // namespace tq::platform

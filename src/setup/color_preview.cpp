@@ -3,6 +3,8 @@
 #include <array>
 #include <string_view>
 
+#include "common/menu_highlight.h"
+
 namespace tq::setup {
 
 namespace {
@@ -35,10 +37,12 @@ constexpr std::array<SampleText, 2> kSubmenuSamples{{
     {"     Highlight   ", Sample::highlight},
 }};
 
-uint8_t colour_of(Sample s, const formats::MenuColors& colors, const formats::ColorSet& set) {
+// The highlight as the menu draws it on this display.
+uint8_t colour_of(Sample s, const formats::MenuColors& colors, const formats::ColorSet& set,
+                  platform::Display display, ColorMode mode) {
   switch (s) {
     case Sample::highlight:
-      return set.highlight_color;
+      return common::menu_highlight_color(display, colors, mode == ColorMode::submenu);
     case Sample::submenu_entry:
       return colors.submenu_entry_color;
     case Sample::menu:
@@ -88,7 +92,7 @@ void draw_color_preview(common::TextScreen& screen, const formats::MenuColors& c
   const std::span<const SampleText> samples =
       main ? std::span<const SampleText>(kMainSamples) : std::span<const SampleText>(kSubmenuSamples);
   for (const SampleText& s : samples) {
-    con.set_text_attr(colour_of(s.colour, colors, set));
+    con.set_text_attr(colour_of(s.colour, colors, set, screen.machine().video.display(), mode));
     con.write(s.text);
   }
 }

@@ -183,6 +183,36 @@ TEST(MenuScreen, SubmenuEntryColourComesBackAfterTheHighlight) {
   EXPECT_EQ(r.attr_run(6, 7, 17), 0x4F);
 }
 
+// A highlight that differs from the titles only in colour: on a display
+// without colours it turns reverse video over, in the main menu and in a
+// submenu; in colour it is drawn as chosen. The titles keep their colours.
+TEST(MenuScreen, OnAMonochromeDisplayTheHighlightStandsApartFromTheTitles) {
+  struct Case {
+    platform::Display display;
+    bool submenu;
+    uint8_t shown;
+  };
+  for (const Case& c : {Case{platform::Display::monochrome, false, 0x7E},
+                        Case{platform::Display::monochrome, true, 0x1A},
+                        Case{platform::Display::colour, false, 0x1E},
+                        Case{platform::Display::colour, true, 0x6A}}) {
+    SCOPED_TRACE(testing::Message()
+                 << (c.submenu ? "submenu, " : "main menu, ") << static_cast<int>(c.display));
+    MenuRig r;
+    r.machine.video.set_display(c.display);
+    r.colors.main.highlight_color = 0x1E;  // as the submenu entries, on the menu's 1Fh
+    r.colors.sub.menu_color = 0x6F;
+    r.colors.sub.highlight_color = 0x6A;
+    r.main_menu({{"Word", "C:\\WP.EXE"}, {"Games", "*"}, {"Tools", "C:\\T.EXE"}});
+    r.menu_file("MENU1.DAT", {{"Doom", "C:\\DOOM.EXE"}, {"Star", "C:\\STAR.EXE"}});
+    if (c.submenu) r.host.keys({"Down", "Enter"});
+    EXPECT_TRUE(r.run());
+    EXPECT_EQ(r.attr_run(6, 5, 17), c.shown) << r.dump();
+    EXPECT_EQ(r.attr_run(6, 7, 17), c.submenu ? 0x6F : 0x1E);
+    EXPECT_EQ(r.attr_run(6, 9, 17), c.submenu ? 0x6F : 0x1F);
+  }
+}
+
 TEST(MenuScreen, ASubmenuIsDrawnInTheSubmenuColours) {
   MenuRig r;
   r.colors.sub.menu_color = 0x2F;

@@ -123,6 +123,26 @@ TEST(ColorEditor, SubmenuModeListsElevenRowsAndPreviewsItsOwnSet) {
   EXPECT_EQ(r.attr_run(37, 23, 17), 0x4F);
 }
 
+// The preview's highlight is the menu's: on a display without colours one
+// that would look like the titles beside it stands apart as it does in the
+// menu; in colour it is the colour chosen.
+TEST(ColorEditor, ThePreviewShowsTheHighlightAsTheMenuDrawsIt) {
+  MenuColors c = formats::kSetupStartingColors;
+  c.main.highlight_color = 0x1B;  // differs from the titles (1Fh, 1Eh) in colour alone
+  for (const auto& [display, shown] :
+       {std::pair{platform::Display::monochrome, 0x7B}, {platform::Display::colour, 0x1B}}) {
+    SetupRig r;
+    r.machine.video.set_display(display);
+    r.put("COLORS.INF", colors_file(c));
+    open_colors(r, "m");
+    EXPECT_TRUE(r.run());
+    EXPECT_EQ(r.text(30, 23, 11), " Highlight ") << r.dump();
+    EXPECT_EQ(r.attr_run(30, 23, 11), shown);
+    EXPECT_EQ(r.attr_run(21, 23, 9), 0x1F);
+    EXPECT_EQ(r.attr_run(41, 23, 10), 0x1E);
+  }
+}
+
 TEST(ColorEditor, BackgroundTypeStepsBackAfterFourWithTheBarOnItsRow) {
   // Kind 1 is 04h, kind 2 07h. What cells (1,21), (2,21), (1,22), (3,21) show.
   struct Case {

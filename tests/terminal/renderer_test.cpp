@@ -4,7 +4,6 @@
 #include <vterm.h>
 
 #include <random>
-#include <tuple>
 
 #include "screen_compare.h"
 #include "vterm_screen.h"
@@ -268,34 +267,6 @@ INSTANTIATE_TEST_SUITE_P(
                       RoundTripCase{"erasing_eight", with(ColourMode::bold_bright, true)},
                       RoundTripCase{"repeating", with(ColourMode::sixteen, true, utf8_glyphs(), true)}),
     [](const auto& info) { return std::string(info.param.name); });
-
-// On a terminal without colours the highlight stays apart from the titles
-// around it, whatever the box's colour; a title only of another foreground
-// (a submenu entry) keeps its look.
-TEST(Renderer, TheHighlightDiffersFromTheBoxOnATerminalWithoutColours) {
-  constexpr uint8_t kHighlight = 0x4F, kSubmenuEntry = 0x1E;
-  auto style = [](const testing::VtCell& c) {
-    return std::tuple(c.reverse, c.bold, c.underline, c.blink);
-  };
-  std::vector<int> alike;
-  for (int box = 0; box < 0x80; ++box) {
-    // On the highlight's own background only the foreground tells them apart.
-    if (box >> 4 == kHighlight >> 4) continue;
-    ScreenImage image = filled(0xB1, 0x04);
-    for (int x = 4; x <= 76; ++x) image.at(x, 5) = Cell{0, static_cast<uint8_t>(box)};
-    write_text(image, 6, 5, "Word processor   ", kHighlight);
-    write_text(image, 23, 5, "Games            ", kSubmenuEntry);
-    write_text(image, 40, 5, "Editor           ", static_cast<uint8_t>(box));
-    Renderer r(with(ColourMode::mono, false));
-    testing::VtScreen vt(80, 25);
-    vt.feed(r.frame(image));
-    if (style(vt.cell(6, 5)) == style(vt.cell(40, 5))) alike.push_back(box);
-    if (box == 0x1F) {
-      EXPECT_EQ(style(vt.cell(23, 5)), style(vt.cell(40, 5))) << "bold on blue, as the box";
-    }
-  }
-  EXPECT_EQ(alike, std::vector<int>{});
-}
 
 TEST(ScreenImage, ThePointerInvertsTheColoursOfItsCell) {
   SharedState state;

@@ -32,9 +32,9 @@ Pen pen_of_attr(uint8_t attr) {
 }
 
 MonoStyle mono_style(const Pen& pen) {
-  constexpr uint8_t kBlack = 0, kBlue = 1;
-  return MonoStyle{pen.bg != kBlack && pen.bg != kBlue, pen.fg >= 8,
-                   (pen.fg & 7) == kBlue && pen.bg == kBlack, pen.blink};
+  // Without colours no pen has a bright background.
+  return platform::mono_style(
+      static_cast<uint8_t>(pen.fg | (pen.bg & 7) << 4 | (pen.blink ? 0x80 : 0)));
 }
 
 int terminal_colour(int dos_colour) {

@@ -10,6 +10,8 @@
 #include <optional>
 #include <string>
 
+#include "platform/display.h"
+
 namespace tq::platform::terminal {
 
 // How a terminal shows the bright foregrounds 8-15.
@@ -31,18 +33,9 @@ struct Pen {
 
 Pen pen_of_attr(uint8_t attr);
 
-// A pen on a terminal without colours. What the screens set apart by colour
-// stays apart: a light background (the highlight, the input fields, the bars
-// and shadows; anything but black and blue) is reverse video, a bright
-// foreground is bold, blue on black is underlined as on the monochrome
-// adapter, and blink stays.
-struct MonoStyle {
-  bool reverse = false;
-  bool bold = false;
-  bool underline = false;
-  bool blink = false;
-  friend bool operator==(const MonoStyle&, const MonoStyle&) = default;
-};
+// A pen on a terminal without colours: as its attribute looks on a
+// monochrome display (platform/display.h).
+using platform::MonoStyle;
 MonoStyle mono_style(const Pen& pen);
 
 // The terminal's number (0-7) of a DOS colour (its low three bits).

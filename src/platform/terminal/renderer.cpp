@@ -4,8 +4,6 @@
 #include <map>
 #include <vector>
 
-#include "platform/terminal/mono_contrast.h"
-
 namespace tq::platform::terminal {
 namespace {
 
@@ -313,22 +311,15 @@ bool Renderer::erase_run(std::string& out, int column, int row, Cell look, int c
   return true;
 }
 
-std::string Renderer::frame(const ScreenImage& given) {
-  const ScreenImage* image = &given;
-  ScreenImage apart;
-  if (options_.colours == ColourMode::mono) {
-    apart = given;
-    set_apart_in_mono(apart);
-    image = &apart;
-  }
+std::string Renderer::frame(const ScreenImage& image) {
   std::array<Cell, kScreenCells> wanted;
-  for (int i = 0; i < kScreenCells; ++i) wanted[i] = looks_.look(image->cells[i]);
+  for (int i = 0; i < kScreenCells; ++i) wanted[i] = looks_.look(image.cells[i]);
   std::string out;
   if (!screen().known || mostly_one_new_blank(wanted.data())) {
-    clear(out, wanted.data(), *image);
+    clear(out, wanted.data(), image);
     screen().known = true;  // cells not drawn by the clear are kUnknownCell
   }
-  const bool want_cursor = image->cursor != CursorShape::none;
+  const bool want_cursor = image.cursor != CursorShape::none;
   if (!want_cursor && cursor_visible_ != false) {
     out += kHideCursor;
     cursor_visible_ = false;
@@ -347,7 +338,7 @@ std::string Renderer::frame(const ScreenImage& given) {
         column += count;
         continue;
       }
-      put(out, column, row, look, row_wanted, image->at(column, row));
+      put(out, column, row, look, row_wanted, image.at(column, row));
       if (count > 1 && repeat_run(out, column, row, count - 1)) {
         column += count;
         continue;
@@ -359,11 +350,11 @@ std::string Renderer::frame(const ScreenImage& given) {
   // Whoever writes next finds the plain character set.
   set_line_drawing(out, false);
   if (want_cursor) {
-    if (options_.cursor_shapes && shape_ != image->cursor) {
-      out += image->cursor == CursorShape::solid ? kBlockCursor : kUnderlineCursor;
-      shape_ = image->cursor;
+    if (options_.cursor_shapes && shape_ != image.cursor) {
+      out += image.cursor == CursorShape::solid ? kBlockCursor : kUnderlineCursor;
+      shape_ = image.cursor;
     }
-    move_to(out, image->cursor_column, std::min(image->cursor_row, options_.rows));
+    move_to(out, image.cursor_column, std::min(image.cursor_row, options_.rows));
     if (cursor_visible_ != true) {
       out += kShowCursor;
       cursor_visible_ = true;

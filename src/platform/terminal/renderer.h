@@ -12,8 +12,7 @@
 // background colour as they are erased (bce), a run of blanks is erased;
 // where the terminal repeats a character (terminfo rep), a run is the
 // character and its repeat. Plain ANSI sequences otherwise; the renderer
-// does no I/O. On a terminal without colours a bar that would look like the
-// row around it is set apart (mono_contrast.h).
+// does no I/O.
 #pragma once
 
 #include <array>

@@ -694,6 +694,10 @@ bool TerminalHost::mouse_available() {
   return impl_->mouse_on;
 }
 
+Display TerminalHost::display() const {
+  return impl_->caps.renderer.colours == ColourMode::mono ? Display::monochrome : Display::colour;
+}
+
 void TerminalHost::stderr_text(std::string_view text) {
   if (impl_->state == Impl::State::stopped) {
     while (!text.empty()) {

@@ -181,6 +181,8 @@ class TerminalHost final : public Host {
   void sound_on(int hz) override;
   void sound_off() override;
   bool mouse_available() override;
+  // Monochrome on a terminal without colours, once started.
+  Display display() const override;
   void stderr_text(std::string_view text) override;
 
  private:

@@ -204,7 +204,8 @@ void append_entry(SetupProgram& s, const MenuFile& file, const formats::MenuEntr
     if (s.file_exists(name)) {
       auto old = s.read_file(name, FileMode::binary);
       // A file that is there but cannot be read is left as it is.
-      if (!old) return failure(with_reason("Cannot open the file " + file.message_name(), old.error));
+      if (!old)
+        return failure(with_reason("Cannot open the file " + file.message_name(), old.error));
       bytes = std::move(old.value);
     }
     if (is_full(bytes)) return failure("This menu is full");

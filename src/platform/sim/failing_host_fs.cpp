@@ -55,11 +55,13 @@ HostError FailingHostFs::close(int fd) {
 }
 
 HostError FailingHostFs::replace_transient(const std::string& from, const std::string& to) {
-  return fails_now(Step::rename) ? failure(HostError::read_only) : HostFs::replace_transient(from, to);
+  return fails_now(Step::rename) ? failure(HostError::read_only)
+                                 : HostFs::replace_transient(from, to);
 }
 
 HostError FailingHostFs::rename(const std::string& from, const std::string& to, bool replace) {
-  return fails_now(Step::rename) ? failure(HostError::read_only) : HostFs::rename(from, to, replace);
+  return fails_now(Step::rename) ? failure(HostError::read_only)
+                                 : HostFs::rename(from, to, replace);
 }
 
 }  // namespace tq::platform::sim

@@ -227,7 +227,8 @@ int show_drives() {
   if (setting.from_default) {
     const std::string file = tq::platform::drive_file_path(std::getenv("XDG_CONFIG_HOME"),
                                                            std::getenv("HOME"));
-    std::printf("# The default drive map: no TQ_DRIVES%s%s\n", file.empty() ? "" : ", no ",
+    // The file may be there and unreadable: the lines above say why.
+    std::printf("# The default drive map: no TQ_DRIVES%s%s\n", file.empty() ? "" : ", no readable ",
                 shown(file).c_str());
   } else {
     std::printf("# The drive map from %s\n", shown(setting.source).c_str());

@@ -455,6 +455,15 @@ TEST_F(TqmTest, TellsTheDriveMapAndItsMistakes) {
                          "\nD=" + d + "\n");
   run = tqm({"--run", "CD D:"}, c(), from_file);
   EXPECT_EQ(run.out, "D:\\\n") << run.err;
+
+  // A file there that cannot be read is said so, and the default is used.
+  fs::remove(home / ".config/tqmenu/drives");
+  fs::create_directories(home / ".config/tqmenu/drives");
+  run = tqm({"--drives"}, c(), from_file);
+  EXPECT_EQ(run.code, 1);
+  EXPECT_EQ(run.out.substr(0, run.out.find('\n')),
+            "# The default drive map: no TQ_DRIVES, no readable " +
+                (home / ".config/tqmenu/drives").string());
 }
 
 // A link on a drive is followed wherever it leads, unless the drive map

@@ -20,6 +20,7 @@
 #include <thread>
 #include <vector>
 
+#include "big_folder.h"
 #include "browse/entry_list.h"
 #include "platform/disk/disk.h"
 
@@ -41,39 +42,11 @@ constexpr int kSizes[] = {1000, 10000, 100000};
 // Besides, a folder of the size the menu's own folder has.
 constexpr int kFolderSizes[] = {20, 1000, 10000, 100000};
 
-// A mix as a program folder holds: 8.3 names, long names that need an alias
-// (many sharing their first six characters) and a few folders.
-std::string host_name(int k) {
-  switch (k % 4) {
-    case 0:
-      return std::string("P").append(std::to_string(k)).append(".EXE");
-    case 1:
-      return std::string("long program name ").append(std::to_string(k)).append(".exe");
-    case 2:
-      return std::string("report-").append(std::to_string(k)).append(".txt");
-    default:
-      return std::string("Mixed_").append(std::to_string(k)).append(".Dat");
-  }
-}
-
 std::string folder_name(int count) {
   return std::string("F").append(std::to_string(count));
 }
 
-bool fill(const fs::path& folder, int count) {
-  fs::create_directories(folder);
-  for (int k = 0; k < count; ++k) {
-    const fs::path path = folder / host_name(k);
-    if (k % 100 == 3) {
-      fs::create_directory(path);
-      continue;
-    }
-    const int fd = ::open(path.c_str(), O_CREAT | O_WRONLY | O_CLOEXEC, 0644);
-    if (fd < 0) return false;
-    ::close(fd);
-  }
-  return true;
-}
+using tq::bench::fill;
 
 // One listing as the browser makes it, with its own listing rule and sort;
 // the number of names taken.

@@ -33,6 +33,7 @@
 #include <vector>
 
 #include "process_cpu.h"
+#include "process_figures.h"
 #include "pty_terminal.h"
 #include "screen_compare.h"
 
@@ -96,76 +97,21 @@ bool shows(const PtyTerminal& t, const Snapshot& want, const std::vector<bool>& 
 
 // Reads until nothing has come for kQuiet.
 void until_quiet(PtyTerminal& t) {
-  size_t seen = t.output().size();
-  auto since = Clock::now();
-  t.wait_for([&] {
-    if (t.output().size() != seen) {
-      seen = t.output().size();
-      since = Clock::now();
-    }
-    return Clock::now() - since >= kQuiet;
-  });
+  tq::bench::until_quiet(t, kQuiet);
 }
 
 double ms_between(Clock::time_point a, Clock::time_point b) {
   return std::chrono::duration<double, std::milli>(b - a).count();
 }
 
-double median(std::vector<double> v) {
-  if (v.empty()) return -1;
-  std::sort(v.begin(), v.end());
-  const size_t n = v.size();
-  return n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
-}
+using tq::bench::median;
 
 // --- processes ---
 
-std::optional<pid_t> parent_of(pid_t pid) {
-  std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
-  std::string line;
-  std::getline(stat, line);
-  const auto close = line.rfind(')');
-  if (close == std::string::npos) return std::nullopt;
-  std::istringstream rest(line.substr(close + 2));
-  char state;
-  pid_t parent = 0;
-  rest >> state >> parent;
-  return parent;
-}
-
-// `root` and every process below it.
-std::vector<pid_t> process_tree(pid_t root) {
-  std::vector<pid_t> tree{root};
-  DIR* dir = opendir("/proc");
-  if (!dir) return tree;
-  while (dirent* e = readdir(dir)) {
-    const pid_t pid = std::atoi(e->d_name);
-    if (pid <= 0 || pid == root) continue;
-    for (auto p = parent_of(pid); p && *p > 1; p = parent_of(*p)) {
-      if (*p == root) {
-        tree.push_back(pid);
-        break;
-      }
-    }
-  }
-  closedir(dir);
-  return tree;
-}
-
-long status_kb(pid_t pid, const std::string& field) {
-  std::ifstream status("/proc/" + std::to_string(pid) + "/status");
-  for (std::string line; std::getline(status, line);)
-    if (line.rfind(field + ":", 0) == 0) return std::atol(line.c_str() + field.size() + 1);
-  return 0;
-}
-
-std::string comm_of(pid_t pid) {
-  std::ifstream comm("/proc/" + std::to_string(pid) + "/comm");
-  std::string c;
-  std::getline(comm, c);
-  return c;
-}
-
+using tq::bench::comm_of;
+using tq::bench::process_tree;
+using tq::bench::pss_kb;
+using tq::bench::status_kb;
 using tq::bench::cpu_ns;
 
 // --- the menus ---
@@ -200,13 +146,7 @@ struct Figures {
   std::string memory_detail;
 };
 
-std::optional<std::string> find_program(const std::string& name) {
-  for (const char* dir : {"/usr/bin", "/bin", "/usr/local/bin"}) {
-    const std::string path = std::string(dir) + "/" + name;
-    if (::access(path.c_str(), X_OK) == 0) return path;
-  }
-  return std::nullopt;
-}
+using tq::bench::find_program;
 
 std::vector<std::string> peer_arguments(const std::string& program) {
   std::vector<std::string> args{program, "--menu", "Choose a program", "20", "60", "10"};
@@ -287,22 +227,12 @@ PtyTerminal::Options options(const Menu& m) {
   return PtyTerminal::Options{kTerm, 80, 25, m.env};
 }
 
-double load_average() {
-  double load = -1;
-  std::ifstream("/proc/loadavg") >> load;
-  return load;
-}
+using tq::bench::load_average;
 
 Figure figure(const std::vector<double>& runs) {
   return Figure{median(runs), load_average()};
 }
 
-long pss_kb(pid_t pid) {
-  std::ifstream rollup("/proc/" + std::to_string(pid) + "/smaps_rollup");
-  for (std::string line; std::getline(rollup, line);)
-    if (line.rfind("Pss:", 0) == 0) return std::atol(line.c_str() + 4);
-  return 0;
-}
 
 // One start: the time to the last byte of the first frame and its bytes;
 // false when the frame never showed.

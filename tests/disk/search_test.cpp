@@ -141,6 +141,34 @@ TEST_F(SearchTest, HostExecutablesAreToldByAFullSearchAndOneForPrograms) {
   EXPECT_EQ(executables(FindDetail::kinds), "") << "kinds alone look at no file";
 }
 
+// What a search for programs learnt of a watched folder's entries lasts
+// only until one of them changes its mode, or goes.
+TEST_F(SearchTest, AChangedExecuteBitIsSeenByTheNextSearchOfAWatchedFolder) {
+  if (!on_a_local_file_system(c_)) GTEST_SKIP() << "no watches on this file system";
+  put_file(c_ / "tool", "");
+  put_file(c_ / "gone", "");
+  fs::permissions(c_ / "gone", fs::perms::owner_all);
+  auto host = std::make_shared<KindsHost>();
+  host->allow_watches();
+  auto disk = make_disk(host);
+  const auto executables = [&] {
+    std::string out;
+    FindState state;
+    for (auto e = disk->find_first("*.*", 0, state, FindDetail::programs); e == DosError::none;
+         e = disk->find_next(state))
+      out += state.found().name + (state.found().host_executable ? "+ " : " ");
+    return out;
+  };
+  EXPECT_EQ(executables(), "GONE+ TOOL ");
+  const size_t first_looks = host->looked_at;
+  EXPECT_EQ(executables(), "GONE+ TOOL ");
+  EXPECT_EQ(host->looked_at, first_looks) << "an unchanged folder is not looked at again";
+  fs::permissions(c_ / "tool", fs::perms::owner_all);
+  EXPECT_EQ(executables(), "GONE+ TOOL+ ");
+  fs::remove(c_ / "gone");
+  EXPECT_EQ(executables(), "TOOL+ ");
+}
+
 TEST_F(SearchTest, SubdirectoriesBeginWithDotAndDotDot) {
   put_file(c_ / "DOS" / "EDIT.COM", "");
   fs::create_directory(c_ / "DOS" / "TEMP");

@@ -89,6 +89,7 @@ DosError Disk::Impl::list_folder(const std::string& folder,
   if (e != HostError::none)
     return e == HostError::access_denied ? DosError::access_denied : DosError::path_not_found;
   out = make_listing(folder, without_hidden(folder, std::move(entries)));
+  out->watched = watch >= 0;
   listings.keep(out, before, read_ns, watch);
   return DosError::none;
 }

@@ -110,6 +110,15 @@ DosError Disk::find_first(std::string_view spec, uint8_t attributes, FindState& 
     state.matches_.reserve(state.matches_.size() + matches.size());
     // Which matches are looked at on the host: all of them for the full
     // detail, else those the folder's read could not tell (links among them).
+    // A look an earlier search made in a watched folder stands in for a new
+    // one, but for the full detail (its times are not kept).
+    const bool keeps_looks = listing.watched;
+    if (keeps_looks && listing.looks.empty()) listing.looks.assign(listing.size(), 0);
+    const auto kept_look = [&](size_t k) -> uint8_t {
+      return keeps_looks && detail != FindDetail::full && listing.kinds[k] != EntryKind::unknown
+                 ? listing.looks[k]
+                 : 0;
+    };
     std::vector<std::string_view> names;
     std::vector<uint32_t> looked_at;
     std::vector<HostStat> stats;
@@ -119,7 +128,7 @@ DosError Disk::find_first(std::string_view spec, uint8_t attributes, FindState& 
       names.clear();
       looked_at.clear();
       for (size_t m = first; m < end; ++m) {
-        if (!must_look_at(detail, listing.kinds[matches[m]])) continue;
+        if (!must_look_at(detail, listing.kinds[matches[m]]) || kept_look(matches[m])) continue;
         looked_at.push_back(static_cast<uint32_t>(m));
         names.push_back(listing.host_names[matches[m]]);
       }
@@ -132,11 +141,21 @@ DosError Disk::find_first(std::string_view spec, uint8_t attributes, FindState& 
         if (next_looked_at < looked_at.size() && looked_at[next_looked_at] == m) {
           // An entry that went away since the listing, or a dangling link, is not there.
           const size_t at_stat = next_looked_at++;
-          if (errors[at_stat] != HostError::none) continue;
           const HostStat& seen = stats[at_stat];
+          if (keeps_looks && listing.kinds[k] != EntryKind::unknown &&
+              (errors[at_stat] == HostError::none || errors[at_stat] == HostError::not_found))
+            listing.looks[k] = FolderListing::kLooked |
+                               (errors[at_stat] != HostError::none ? FolderListing::kGone : 0) |
+                               (seen.is_directory ? FolderListing::kDirectory : 0) |
+                               (seen.executable ? FolderListing::kExecutable : 0);
+          if (errors[at_stat] != HostError::none) continue;
           st = detail == FindDetail::full
                    ? seen
                    : kind_only(seen.is_directory, detail == FindDetail::programs && seen.executable);
+        } else if (const uint8_t look = kept_look(k)) {
+          if (look & FolderListing::kGone) continue;
+          st = kind_only(look & FolderListing::kDirectory,
+                         detail == FindDetail::programs && (look & FolderListing::kExecutable));
         } else {
           st = kind_only(listing.kinds[k] == EntryKind::directory);
         }

@@ -43,6 +43,14 @@ struct FolderListing {
   bool has_named = false;
   std::vector<uint32_t> named;
 
+  // For a folder whose watch hears of every change to its entries' modes:
+  // what a search's look found of each entry the folder's read named a kind
+  // (kLooked and the bits; a link's target can change unheard), kept while
+  // the listing is.
+  static constexpr uint8_t kLooked = 1, kGone = 2, kDirectory = 4, kExecutable = 8;
+  bool watched = false;
+  std::vector<uint8_t> looks;
+
   void build_plain_names();
   void build_named();
   // The entry whose plain name `dos_name` is, once built.

@@ -139,7 +139,8 @@ class HostFs {
   // Watches start only once allowed: see Disk::watch_folders.
   void allow_watches() { watches_allowed_ = true; }
   // Starts a watch that hears of every later change to the names in
-  // `folder` (and of the folder's own move or removal): its number, the
+  // `folder` and to its entries' modes (and of the folder's own move or
+  // removal): its number, the
   // same for every watch on one folder. -1 where a change could come unheard
   // (a network or FUSE file system, no watches left): there only the
   // folder's times tell.

@@ -13,9 +13,10 @@
 namespace tq::platform {
 namespace {
 
-// Every change to the names: made, removed, moved in or out; and the folder
-// itself moved or removed (its watch then ends).
-constexpr uint32_t kNameChanges = IN_CREATE | IN_DELETE | IN_MOVED_FROM | IN_MOVED_TO |
+// Every change to the names: made, removed, moved in or out; a change of an
+// entry's mode (the execute bit a search keeps); and the folder itself moved
+// or removed (its watch then ends).
+constexpr uint32_t kNameChanges = IN_CREATE | IN_DELETE | IN_MOVED_FROM | IN_MOVED_TO | IN_ATTRIB |
                                   IN_DELETE_SELF | IN_MOVE_SELF | IN_ONLYDIR;
 
 // File systems whose every change passes through this kernel. Others

@@ -25,13 +25,8 @@ keys() { tm send-keys -t "$SESSION" "$@"; }
 
 start_tqm
 wait_for "TQ MENU Version 2.50"
-keys F1
-wait_for "TQ MENU SETUP V 2.50"
-wait_for "Press F10 to quit"
-keys Down Enter
-wait_for "Add to Main or Sub menu (M/S): "
-keys m
-wait_for "Enter path for new program: "
+open_setup
+open_main_entry_form
 wait_for "F1=Pop-Up dir"
 
 # The root of C: holds TQM.BAT, TQMENU and WORK, in that order.

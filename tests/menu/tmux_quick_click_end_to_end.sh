@@ -32,12 +32,8 @@ wait_for "Hello from the batch file"
 keys x
 wait_for "TQ MENU Version 2.50"
 
-keys F1
-wait_for "TQ MENU SETUP V 2.50"
-wait_for "Press F10 to quit"
-keys Down Enter
-wait_for "Add to Main or Sub menu (M/S): "
-keys m
+open_setup
+open_main_entry_form
 wait_for "F1=Pop-Up dir"
 keys F1
 wait_for "F10=End search"

@@ -55,11 +55,8 @@ for target in "-$tqm_pid" "-$tqm_pid" "-$tqm_pid" "-$tqm_pid" "$menu_pid" "$tqm_
 done
 
 # tqm -> the menu -> setup (the menu's F1) -> the browser (F1 in a path field).
-keys F1
-wait_for "Press F10 to quit"
-keys Down Enter
-wait_for "Add to Main or Sub menu (M/S): "
-keys m
+open_setup
+open_main_entry_form
 wait_for "F1=Pop-Up dir"
 keys F1
 wait_for "F10=End search"

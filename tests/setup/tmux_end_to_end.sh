@@ -17,16 +17,11 @@ make_menu_installation "$DIST"
 
 start_tqm
 wait_for "TQ MENU Version 2.50"
-keys F1
-wait_for "TQ MENU SETUP V 2.50"
-wait_for "Press F10 to quit"
+open_setup
 stacked "Install to hard drive" "" " Add programs to Menu" || fail "the main screen's choices"
 
 # Add "Hi" behind the three entries.
-keys Down Enter
-wait_for "Add to Main or Sub menu (M/S): "
-keys m
-wait_for "Enter path for new program: "
+open_main_entry_form
 wait_for "Directory is: MAIN MENU"
 type_text 'C:\WORK\HELLO.BAT'
 keys Enter
@@ -38,13 +33,7 @@ keys Escape
 wait_for "TQ MENU SETUP V 2.50"
 
 # Remove the first entry: the submenu's file follows its entry to slot 0.
-keys Down Enter
-wait_for "Remove from Main or Submenu (M/S): "
-keys m
-wait_for "Other"
-keys Enter
-wait_for "Remove selected program (Y/N): "
-keys y
+remove_first_main_entry Down
 wait_for "Remove selected program (Y/N): " absent
 wait_for "Hi"
 keys Escape

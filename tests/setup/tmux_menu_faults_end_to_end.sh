@@ -19,29 +19,13 @@ bytes() { od -c <"$1"; }
 same_bytes() {
   [ "$(bytes "$1")" = "$(printf '%b' "$2" | od -c)" ] || fail "$1: $(bytes "$1")"
 }
-# From the main screen, its bar on the choice before "Remove programs"
-# (Down) or on it (no key).
-remove_first_entry() {
-  keys "$@" Enter
-  wait_for "Remove from Main or Submenu (M/S): "
-  keys m
-  wait_for "Other"
-  keys Enter
-  wait_for "Remove selected program (Y/N): "
-  keys y
-}
 
 start_tqm
 wait_for "TQ MENU Version 2.50"
-keys F1
-wait_for "TQ MENU SETUP V 2.50"
-wait_for "Press F10 to quit"
+open_setup
 
 # An entry added with an empty title: Enter alone in the title field.
-keys Down Enter
-wait_for "Add to Main or Sub menu (M/S): "
-keys m
-wait_for "Enter path for new program: "
+open_main_entry_form
 type_text 'C:\WORK\HELLO.BAT'
 keys Enter
 wait_for "Enter title for new program:"
@@ -55,7 +39,7 @@ same_bytes "$C/TQMENU/TQM.DAT" \
 
 # Removing the first entry keeps the untitled one behind it; the submenu's
 # file follows its entry to slot 0.
-remove_first_entry Down
+remove_first_main_entry Down
 wait_for "Remove selected program (Y/N): " absent
 wait_for "Hello" absent
 keys Escape
@@ -68,7 +52,7 @@ same_bytes "$C/TQMENU/MENU0.DAT" "$games"
 # A read-only TQM.DAT: the removal of the submenu entry, its file's
 # deletion said yes to, is told and nothing changes.
 chmod a-w "$C/TQMENU/TQM.DAT"
-remove_first_entry
+remove_first_main_entry
 wait_for "the subdirectoy, continue? (Y/N):"
 keys y
 wait_for "Cannot write the file TQM.DAT"

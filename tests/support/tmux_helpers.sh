@@ -150,6 +150,31 @@ type_text() {
   done
 }
 
+# Setup from the menu's F1, on its main screen.
+open_setup() {
+  keys F1
+  wait_for "TQ MENU SETUP V 2.50"
+  wait_for "Press F10 to quit"
+}
+# From setup's main screen, the form of a new main-menu entry.
+open_main_entry_form() {
+  keys Down Enter
+  wait_for "Add to Main or Sub menu (M/S): "
+  keys m
+  wait_for "Enter path for new program: "
+}
+# From setup's main screen, its bar on the choice before "Remove programs"
+# (Down) or on it (no key): the main menu's first entry removed.
+remove_first_main_entry() {
+  keys "$@" Enter
+  wait_for "Remove from Main or Submenu (M/S): "
+  keys m
+  wait_for "Other"
+  keys Enter
+  wait_for "Remove selected program (Y/N): "
+  keys y
+}
+
 # Starts tqm over C: in an 80x25 session; the session stays after it ends,
 # with "TQM-ENDED <exit status>" on its screen. tqm's standard error goes to
 # the file TQM_STDERR names when the script sets it, else to the screen.

@@ -25,6 +25,16 @@ for f in "$build"/dist/*; do
   check "cmp -s '$f' '$prefix/lib/tqmenu/$(basename "$f")'"
 done
 
+# Every command put in bin is one the manual page tells the user about, so
+# that none turns up in their PATH unexplained.
+if command -v man >/dev/null; then
+  MANWIDTH=200 LC_ALL=C.UTF-8 man -l "$prefix/share/man/man1/tqm.1" >"$root/page" 2>/dev/null
+  for f in "$prefix"/bin/*; do
+    # The name alone, not inside another (tqdos in tqdos.inf).
+    check "grep -qE '(^|[^[:alnum:]_.])$(basename "$f")([^[:alnum:]_.]|$)' '$root/page'"
+  done
+fi
+
 # A user of the installed tqm: a home of their own, nothing set.
 home=$root/home
 mkdir -p "$home"

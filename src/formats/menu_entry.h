@@ -19,6 +19,10 @@ inline constexpr int kMenuSlots = 25;
 inline constexpr int kGridSlots = 24;
 inline constexpr int kSpecialSlot = 24;
 
+// The title a menu file holds for an entry given none: one blank, so that
+// the readers, which end a menu at an empty title line, still see an entry.
+inline constexpr std::string_view kNoTitle = " ";
+
 struct MenuEntry {
   std::array<char, kTitleWidth> title{};
   std::array<char, kCommandWidth> command{};

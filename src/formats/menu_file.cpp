@@ -66,7 +66,7 @@ std::string encode_menu_table(const MenuTable& table) {
 std::string encode_menu_entry(const MenuEntry& entry) {
   std::string out;
   if (entry.title[0] == '\0' && entry.command[0] != '\0') {
-    out += " \r\n";
+    out += std::string(kNoTitle) + "\r\n";
   } else {
     append_field(out, entry.title);
   }

@@ -104,7 +104,10 @@ std::optional<formats::MenuEntry> entry_form(SetupProgram& s, const EntryFormTar
   input.set_text("");
   s.console().gotoxy(kFieldColumn, kTitleRow);
   if (old) {
-    input.set_text(old->title_text());
+    // An entry given no title starts with its field empty: a title typed
+    // there is not followed by the stored blank.
+    const std::string title = old->title_text();
+    input.set_text(title == formats::kNoTitle ? std::string() : title);
     s.console().write(input.text());
     s.console().gotoxy(kFieldColumn, kTitleRow);
   }

@@ -98,16 +98,21 @@ TEST(Editing, AnEmptyCellBehindTheLastEntryIsWrittenAtTheFirstFreeSlot) {
   }
 }
 
+// An empty title line, and the one blank that setup stores for an entry given
+// no title: the field starts empty, so the typed title is all there is.
 TEST(Editing, AnEmptyTitleInTheMiddleIsLoadedAndGivingItATitleRestoresTheRest) {
-  EditRig r;
-  r.main_menu({{"Hello", "C:\\T\\HELLO.EXE"}, {"", "C:\\T\\OTHER.EXE"}, {"Last", "C:\\T\\HELLO.EXE"}});
-  choose_editing(r, "m");
-  r.host.keys({"Down", "Enter", "Enter"}).type("Found").press("Enter").press("y");
-  r.host.pause_ms(kAnswerMs);
-  EXPECT_TRUE(r.run());
-  EXPECT_EQ(r.file("TQM.DAT"), menu_bytes({{"Hello", "C:\\T\\HELLO.EXE"},
-                                           {"Found", "C:\\T\\OTHER.EXE"},
-                                           {"Last", "C:\\T\\HELLO.EXE"}}));
+  for (const char* none : {"", " "}) {
+    EditRig r;
+    r.main_menu({{"Hello", "C:\\T\\HELLO.EXE"}, {none, "C:\\T\\OTHER.EXE"}, {"Last", "C:\\T\\HELLO.EXE"}});
+    choose_editing(r, "m");
+    r.host.keys({"Down", "Enter", "Enter"}).type("Found").press("Enter").press("y");
+    r.host.pause_ms(kAnswerMs);
+    EXPECT_TRUE(r.run());
+    EXPECT_EQ(r.file("TQM.DAT"), menu_bytes({{"Hello", "C:\\T\\HELLO.EXE"},
+                                             {"Found", "C:\\T\\OTHER.EXE"},
+                                             {"Last", "C:\\T\\HELLO.EXE"}}))
+        << "title '" << none << "'";
+  }
 }
 
 TEST(Editing, ARefusedCommandAsksToEditAnother) {

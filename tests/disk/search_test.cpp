@@ -1,5 +1,6 @@
 // Directory search over a temporary folder: masks, attributes, "." and "..",
 // short aliases that resolve back.
+#include <map>
 #include <gtest/gtest.h>
 
 #include <string>
@@ -167,6 +168,35 @@ TEST_F(SearchTest, AChangedExecuteBitIsSeenByTheNextSearchOfAWatchedFolder) {
   EXPECT_EQ(executables(), "GONE+ TOOL+ ");
   fs::remove(c_ / "gone");
   EXPECT_EQ(executables(), "TOOL+ ");
+}
+
+// A big folder's aliases stay as they were when it is read again after a
+// change, whether its alias table lives in its file (and is read again) or
+// only in this process.
+TEST_F(SearchTest, ABigFolderKeepsItsAliasesWhenReadAgain) {
+  constexpr int kNames = 5000;
+  fs::create_directory(c_ / "BIG");
+  for (int k = 0; k < kNames; ++k) put_file(c_ / "BIG" / ("long name " + std::to_string(k) + ".txt"), "");
+  for (const bool own_file : {true, false}) {
+    auto disk = own_file ? make_disk()
+                         : std::make_unique<Disk>(DriveMap{{'C', c_.string()}}, nullptr, "");
+    const auto aliases = [&] {
+      std::map<std::string, std::string> by_host;
+      FindState state;
+      for (auto e = disk->find_first("C:\\BIG\\*.*", 0, state, FindDetail::kinds);
+           e == DosError::none; e = disk->find_next(state))
+        by_host[*disk->host_path("C:\\BIG\\" + state.found().name)] = state.found().name;
+      return by_host;
+    };
+    const auto before = aliases();
+    ASSERT_GE(before.size(), static_cast<size_t>(kNames));
+    // First in byte order: without the aliases kept it would take the first.
+    put_file(c_ / "BIG" / ("long name " + std::string(own_file ? "!" : "#") + ".txt"), "");
+    auto after = aliases();
+    size_t changed = 0;
+    for (const auto& [host, alias] : before) changed += after[host] != alias;
+    EXPECT_EQ(changed, 0u) << "table in its file " << own_file;
+  }
 }
 
 TEST_F(SearchTest, SubdirectoriesBeginWithDotAndDotDot) {

@@ -15,6 +15,10 @@ constexpr std::string_view kHeader = "tqmenu aliases 1\n";
 constexpr const char* kLockName = "lock";
 constexpr std::string_view kTempPrefix = ".tmp.";
 constexpr uint32_t kTablePermissions = 0600;  // the names of the user's files
+// A table of more entries than this is not kept here once its file holds it:
+// it is read again when its folder is listed again, which costs less than
+// that listing, and a big folder's table does not stay in memory beside it.
+constexpr size_t kMostKeptEntries = 4096;
 
 // FNV-1a: a table's file name from its folder's path, which may be longer
 // than a file name can be. The folder is in the table too, so a clash is
@@ -119,11 +123,22 @@ bool AliasStore::write_table(const std::string& host_folder, const KeptAliases& 
   return true;
 }
 
+void AliasStore::keep_known(const std::string& host_folder, KeptAliases table, bool in_file) {
+  if (in_file && table.size() > kMostKeptEntries)
+    known_.erase(host_folder);
+  else
+    known_[host_folder] = std::move(table);
+}
+
 FolderShortNames AliasStore::settle(const std::string& host_folder, const NameBlock& sorted_names) {
   auto known = known_.find(host_folder);
-  if (known == known_.end()) known = known_.emplace(host_folder, read_table(host_folder)).first;
+  const bool read_now = known == known_.end();
+  if (read_now) known = known_.emplace(host_folder, read_table(host_folder)).first;
   FolderShortNames names = assign_short_names(sorted_names, known->second);
-  if (names.made.empty()) return names;
+  if (names.made.empty()) {
+    if (read_now) keep_known(host_folder, std::move(known->second), !folder_.empty());
+    return names;
+  }
 
   // New aliases: made again under the lock, against the table as it is now.
   int lock_fd = -1;
@@ -140,11 +155,12 @@ FolderShortNames AliasStore::settle(const std::string& host_folder, const NameBl
            HostError::not_found;
   });
   names = assign_short_names(sorted_names, table);
+  bool in_file = locked;
   if (!names.made.empty()) {
     keep_made_aliases(sorted_names, names, table);
-    if (locked) write_table(host_folder, table);
+    in_file = locked && write_table(host_folder, table);
   }
-  known_[host_folder] = std::move(table);
+  keep_known(host_folder, std::move(table), in_file);
   if (lock_fd >= 0) host_.close(lock_fd);
   return names;
 }

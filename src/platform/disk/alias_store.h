@@ -50,6 +50,9 @@ class AliasStore {
   std::string table_path(const std::string& host_folder) const;
   KeptAliases read_table(const std::string& host_folder) const;
   bool write_table(const std::string& host_folder, const KeptAliases& table);
+  // Keeps `table` as this process knows it (see kMostKeptEntries); `in_file`
+  // when its file holds the same.
+  void keep_known(const std::string& host_folder, KeptAliases table, bool in_file);
 
   HostFs& host_;
   std::string folder_;

@@ -106,25 +106,28 @@ enum class FindDetail {
 
 // The state of one directory search between find_first and find_next (DOS
 // keeps it in the DTA). Owned by the caller. Every match is taken when the
-// search began, in 24 bytes each, so that a search of a big folder costs
-// little; after a successful find_first or find_next the entry just found
-// is found().
+// search began, in 15 bytes each (and 8 more for a full search's size and
+// time), so that a search of a big folder costs little; after a successful
+// find_first or find_next the entry just found is found().
 class FindState {
  public:
   const DirEntry& found() const { return found_; }
 
-  // One match as the search keeps it (the disk's own).
+  // One match as the search keeps it, and its size and time (the disk's own).
   struct Match {
     ShortName name;
     uint8_t attributes = 0;
     bool host_executable = false;
-    uint16_t dos_time = 0, dos_date = 0;
+  };
+  struct Times {
     uint32_t size = 0;
+    uint16_t dos_time = 0, dos_date = 0;
   };
 
  private:
   friend class Disk;
   std::vector<Match> matches_;
+  std::vector<Times> times_;  // at the matches' index; empty but for a full search
   size_t next_ = 0;
   DirEntry found_;
 };

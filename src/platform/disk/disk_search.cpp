@@ -56,11 +56,16 @@ FindState::Match match_of(const ShortName& name, const HostStat& st, bool hidden
   FindState::Match m;
   m.name = name;
   m.attributes = attributes_of(st, hidden);
-  m.size = st.is_directory ? 0 : static_cast<uint32_t>(std::min<uint64_t>(st.size, kLargestSize));
-  m.dos_time = st.dos_time;
-  m.dos_date = st.dos_date;
   m.host_executable = st.executable;
   return m;
+}
+
+FindState::Times times_of(const HostStat& st) {
+  FindState::Times t;
+  t.size = st.is_directory ? 0 : static_cast<uint32_t>(std::min<uint64_t>(st.size, kLargestSize));
+  t.dos_time = st.dos_time;
+  t.dos_date = st.dos_date;
+  return t;
 }
 
 bool wanted(uint8_t entry_attributes, uint8_t attributes) {
@@ -93,7 +98,10 @@ DosError Disk::find_first(std::string_view spec, uint8_t attributes, FindState& 
     if (path.parts.size() > 1 && (attributes & attr::kDirectory) &&
         host.stat(at.folder, here) == HostError::none) {
       for (const char* dots : {".", ".."})
-        if (mask_matches(mask, dots)) state.matches_.push_back(match_of(ShortName(dots), here, false));
+        if (mask_matches(mask, dots)) {
+          state.matches_.push_back(match_of(ShortName(dots), here, false));
+          if (detail == FindDetail::full) state.times_.push_back(times_of(here));
+        }
     }
     FolderListing& listing = *at.listing;
     std::vector<uint32_t> matches;
@@ -108,6 +116,7 @@ DosError Disk::find_first(std::string_view spec, uint8_t attributes, FindState& 
       }
     }
     state.matches_.reserve(state.matches_.size() + matches.size());
+    if (detail == FindDetail::full) state.times_.reserve(state.matches_.capacity());
     // Which matches are looked at on the host: all of them for the full
     // detail, else those the folder's read could not tell (links among them).
     // A look an earlier search made in a watched folder stands in for a new
@@ -161,7 +170,9 @@ DosError Disk::find_first(std::string_view spec, uint8_t attributes, FindState& 
         }
         const ShortName name(impl_->short_name_of(listing, k));
         const uint8_t bits = attributes_of(st, hidden);
-        if (wanted(bits, attributes)) state.matches_.push_back(match_of(name, st, hidden));
+        if (!wanted(bits, attributes)) continue;
+        state.matches_.push_back(match_of(name, st, hidden));
+        if (detail == FindDetail::full) state.times_.push_back(times_of(st));
       }
     }
     return DosError::none;
@@ -175,13 +186,15 @@ DosError Disk::find_first(std::string_view spec, uint8_t attributes, FindState& 
 
 DosError Disk::find_next(FindState& state) {
   if (state.next_ >= state.matches_.size()) return DosError::no_more_files;
-  const FindState::Match& m = state.matches_[state.next_++];
+  const size_t k = state.next_++;
+  const FindState::Match& m = state.matches_[k];
+  const FindState::Times t = k < state.times_.size() ? state.times_[k] : FindState::Times{};
   DirEntry& e = state.found_;
   e.name.assign(m.name.text());
   e.attributes = m.attributes;
-  e.size = m.size;
-  e.dos_time = m.dos_time;
-  e.dos_date = m.dos_date;
+  e.size = t.size;
+  e.dos_time = t.dos_time;
+  e.dos_date = t.dos_date;
   e.host_executable = m.host_executable;
   return DosError::none;
 }

@@ -161,7 +161,14 @@ int run_loader(int argc, char** argv) {
                                     disk.change_directory("\\");
                                     const auto console = session.take_console();
                                     CommandInterpreter interpreter(session.machine, console.get());
-                                    interpreter.run_line("TQM");
+                                    // Ctrl-C and Y stop the batch files as on DOS,
+                                    // whose prompt then came; here the menu comes
+                                    // again, so that only F10, behind the exit
+                                    // password, leaves the session.
+                                    do {
+                                      interpreter.run_line("TQM");
+                                    } while (interpreter.batch_stopped() &&
+                                             !interpreter.exit_requested());
                                     return 0;
                                   });
 }

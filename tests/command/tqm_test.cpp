@@ -3,16 +3,19 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <spawn.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
 #include <csignal>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "../disk/disk_fixture.h"
@@ -97,7 +100,7 @@ class TqmTest : public ::testing::Test {
 
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, 0, input.c_str(), O_RDONLY, 0);
     posix_spawn_file_actions_adddup2(&actions, out[1], 1);
     posix_spawn_file_actions_adddup2(&actions, err[1], 2);
     posix_spawn_file_actions_addclose(&actions, out[0]);
@@ -117,6 +120,8 @@ class TqmTest : public ::testing::Test {
   }
 
   tq::platform::sim::TempFolder folder;
+  // What tqm reads as typed keys.
+  std::string input = "/dev/null";
 };
 
 TEST_F(TqmTest, RunsOneLineFromTheDosPathOfTheCurrentFolder) {
@@ -202,6 +207,40 @@ TEST_F(TqmTest, RunsTheMenuLoopOfTqmBat) {
             "menu 2 in C:\\TQMENU\n"
             "job 2\nC:\\WORK\n"
             "menu 3 in C:\\TQMENU\n");
+}
+
+// Ctrl-C and Y to "Terminate batch job" stop the batch files, and the menu
+// comes again: the session is not left past the exit password. The first
+// menu hands over a loop that only Ctrl-C ends; the second leaves.
+TEST_F(TqmTest, StoppingTheBatchFilesBringsTheMenuBack) {
+  put("TQM.BAT", "ECHO OFF\r\nC:\r\nCD\\TQMENU\r\ntqmenu.exe\r\ntqsys.bat\r\n");
+  put("TQMENU/TQMENU.EXE",
+      "#!/bin/sh\n"
+      "n=$(cat runs 2>/dev/null || echo 0); n=$((n+1)); echo $n > runs\n"
+      "echo \"menu $n\"\n"
+      "if [ $n -lt 2 ]; then printf ':TOP\\r\\nGOTO TOP\\r\\n' > \"$TQ_HANDOFF/TQSYS.BAT\"\n"
+      "else printf '\\r\\n' > \"$TQ_HANDOFF/TQSYS.BAT\"; fi\n",
+      true);
+  // The keys come as typed: Ctrl-C, and the answer once the question is up
+  // (Ctrl-C drops whatever was typed with it).
+  const fs::path keys = fs::path(folder.path()) / "keys";
+  ASSERT_EQ(::mkfifo(keys.c_str(), 0600), 0);
+  std::thread typist([&keys] {
+    const int fd = ::open(keys.c_str(), O_WRONLY);
+    if (fd < 0) return;
+    for (const char* key : {"\x03", "y"}) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(300));
+      if (::write(fd, key, 1) != 1) break;
+    }
+    ::close(fd);
+  });
+  input = keys.string();
+  const auto run = tqm({}, fs::path(folder.path()));
+  typist.join();
+  EXPECT_EQ(run.code, 0) << run.err;
+  const auto stop = run.out.find("Terminate batch job (Y/N)? y\n");
+  ASSERT_NE(stop, std::string::npos) << run.out;
+  EXPECT_NE(run.out.find("menu 2", stop), std::string::npos) << run.out;
 }
 
 // Many terminals on one C:, their menus writing tqsys.bat at the same

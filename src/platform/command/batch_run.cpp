@@ -41,12 +41,16 @@ void CommandInterpreter::run_frames() {
     }
   } done{this, exec.standard_files()};
   running_frames_ = true;
+  batch_stopped_ = false;
   exec.set_standard_files({});
   const Echo echo = [this](std::string_view text) { write(text); };
   while (!frames_.empty() && !exit_requested_) {
     // Ctrl-C between two lines asks whether to stop, as on DOS: the only
     // way out of a loop of batch files that runs no program.
-    if (take_break(machine_->keyboard) && ask_terminate(machine_->keyboard, echo)) break;
+    if (take_break(machine_->keyboard) && ask_terminate(machine_->keyboard, echo)) {
+      batch_stopped_ = true;
+      break;
+    }
     Frame& frame = frames_.back();
     const auto read = read_batch_line(machine_->disk(), frame.path, frame.position);
     if (read.status == BatchRead::Status::missing) {

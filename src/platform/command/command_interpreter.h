@@ -103,6 +103,9 @@ class CommandInterpreter {
   // EXIT: ends every batch file and the interpreter's run.
   void request_exit() { exit_requested_ = true; }
   bool exit_requested() const { return exit_requested_; }
+  // Whether the last run of batch files ended by Ctrl-C and "Y" to
+  // "Terminate batch job (Y/N)?".
+  bool batch_stopped() const { return batch_stopped_; }
   // What the prompt shows: "C:\TQMENU>".
   std::string prompt() const;
   // SET, PATH and the %NAME% of batch lines.
@@ -159,6 +162,7 @@ class CommandInterpreter {
   bool echo_ = true;
   bool line_quiet_ = false;  // the running batch line began with "@"
   bool exit_requested_ = false;
+  bool batch_stopped_ = false;
   // COMMAND /C of the hand-off batch: its own line reports as the hand-off.
   bool for_hand_off_ = false;
   // How many times a command or a label was not found, a batch file missing.

@@ -255,6 +255,11 @@ TEST_F(InterpreterTest, CtrlCOffersToStopABatchLoop) {
   run("LOOP");
   EXPECT_EQ(hits, 6);
   EXPECT_EQ(out, "^C\nTerminate batch job (Y/N)? n\n^C\nTerminate batch job (Y/N)? Y\n");
+  EXPECT_TRUE(shell.batch_stopped());
+  // The next line, a batch file or not, starts unstopped (tqm runs TQM again
+  // only after a stop: a TQM.BAT gone since must not loop).
+  run("NOSUCH");
+  EXPECT_FALSE(shell.batch_stopped());
 }
 
 TEST_F(InterpreterTest, KeysTypedAheadReachTheNextProgram) {

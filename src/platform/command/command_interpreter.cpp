@@ -97,6 +97,7 @@ std::string CommandInterpreter::prompt() const {
 
 ExecResult CommandInterpreter::run_line(std::string_view line) {
   last_ = {true, 0};
+  batch_stopped_ = false;
   std::string_view text = trim_front(line);
   while (!text.empty() && text.front() == '@') text = trim_front(text.substr(1));
   if (!text.empty() && text.front() != ':') run_redirected(text);

@@ -103,8 +103,8 @@ class CommandInterpreter {
   // EXIT: ends every batch file and the interpreter's run.
   void request_exit() { exit_requested_ = true; }
   bool exit_requested() const { return exit_requested_; }
-  // Whether the last run of batch files ended by Ctrl-C and "Y" to
-  // "Terminate batch job (Y/N)?".
+  // Whether the batch files of the last run_line ended by Ctrl-C and "Y"
+  // to "Terminate batch job (Y/N)?".
   bool batch_stopped() const { return batch_stopped_; }
   // What the prompt shows: "C:\TQMENU>".
   std::string prompt() const;

@@ -122,6 +122,8 @@ TEST_P(TqmSignalsCore, AQuitLeavesNoCoreFile) {
   tq::platform::sim::TempFolder folder;
   PtyTerminal::Options options;
   options.core_files = true;
+  // Started in the folder, so a core of tqm's own lands where it is looked for too.
+  options.folder = folder.path();
   options.env = {{"ASAN_OPTIONS", "disable_coredump=0"}};
   PtyTerminal t(TQM_BINARY, {"--demo", folder.path()}, options);
   ASSERT_TRUE(t.wait_for([&] { return screen_shows(t, "F10=Exit to DOS"); })) << t.dump();

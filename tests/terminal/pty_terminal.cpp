@@ -41,6 +41,7 @@ PtyTerminal::PtyTerminal(const std::string& program, const std::vector<std::stri
     unsetenv("LC_CTYPE");
     setenv("LANG", "C.UTF-8", 1);
     for (const auto& [name, value] : options.env) setenv(name.c_str(), value.c_str(), 1);
+    if (!options.folder.empty() && chdir(options.folder.c_str()) != 0) _exit(126);
     std::vector<char*> argv;
     argv.push_back(const_cast<char*>(program.c_str()));
     for (const auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));

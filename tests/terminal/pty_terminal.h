@@ -31,6 +31,8 @@ class PtyTerminal {
     // The program may leave core files (no size limit), for a test that
     // checks it leaves none.
     bool core_files = false;
+    // The folder the program starts in; empty: the test's own.
+    std::string folder = {};
   };
 
   // Starts `program` with `args` (argument zero not included).

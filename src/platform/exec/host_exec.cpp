@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <signal.h>
+#include <sys/prctl.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -355,8 +356,12 @@ ExecResult HostExec::spawn(const std::string& host_path, const std::string& dos_
     }
   }
   // A program of ours ended by a signal: the session ends with it, here too
-  // (the terminal host's handler gives the terminal back on the way).
-  if (const int sig = page_->ending_signal()) ::raise(sig);
+  // (the terminal host's handler gives the terminal back on the way). The
+  // signal was the program's, so a core of this process would be litter.
+  if (const int sig = page_->ending_signal()) {
+    ::prctl(PR_SET_DUMPABLE, 0);
+    ::raise(sig);
+  }
   if (const auto code = page_->session_end()) throw ProgramExit{*code};
   if (hooks_.after_child) hooks_.after_child();
 

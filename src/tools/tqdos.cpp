@@ -51,7 +51,9 @@ int run_engine(runtime::DosSession& session, const std::vector<std::string>& arg
         if (console) console->write(text);
       },
       [&] {
-        if (!headless) console.reset();
+        if (headless) return;
+        console.reset();
+        session.take_screen();
       },
   };
   dos::DosEngine engine(machine, output);
@@ -79,5 +81,6 @@ int run_engine(runtime::DosSession& session, const std::vector<std::string>& arg
 int main(int argc, char** argv) {
   runtime::SessionOptions options;
   options.program_name = "tqdos";
+  options.screen_when_drawn = true;
   return runtime::run_dos_session(argc, argv, options, run_engine);
 }

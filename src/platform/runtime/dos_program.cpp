@@ -66,11 +66,11 @@ class TerminalConsole final : public command::ConsoleMirror {
 std::unique_ptr<terminal::TerminalHost> start_terminal(SharedState& state,
                                                        const SessionOptions& options) {
   if (!::isatty(STDOUT_FILENO)) return nullptr;
-  auto host = std::make_unique<terminal::TerminalHost>(state.video,
-                                                       options.console_on_user_screen
-                                                           ? terminal::ScreenUse::user_console
-                                                           : terminal::ScreenUse::alternate,
-                                                       &state.picture);
+  const terminal::ScreenUse use = options.console_on_user_screen ? terminal::ScreenUse::user_console
+                                  : options.screen_when_drawn
+                                      ? terminal::ScreenUse::console_until_drawn
+                                      : terminal::ScreenUse::alternate;
+  auto host = std::make_unique<terminal::TerminalHost>(state.video, use, &state.picture);
   try {
     host->start();
   } catch (const terminal::TerminalRefused& e) {
@@ -174,7 +174,9 @@ int run_dos_session(int argc, char** argv, const SessionOptions& options,
   std::vector<std::string> args{options.own_path ? own_dos_path(disk) : std::string()};
   for (int i = 1; i < argc; ++i) args.emplace_back(argv[i]);
 
-  DosSession session{machine, terminal == nullptr, take_console};
+  DosSession session{machine, terminal == nullptr, take_console, [&terminal] {
+                       if (terminal) terminal->take_screen();
+                     }};
   int code = 0;
   std::optional<std::string> failure;
   try {

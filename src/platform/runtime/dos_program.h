@@ -64,6 +64,11 @@ struct SessionOptions {
   // typed at the host's prompt, whose full-screen programs take the
   // alternate screen each while they run.
   bool console_on_user_screen = false;
+  // On a terminal not held for a session (a host shell's, tqm --run's), the
+  // program's console stays in the user's own screen until the program
+  // draws (DosSession::take_screen), as the DOS engine's lines do
+  // (terminal::ScreenUse::console_until_drawn).
+  bool screen_when_drawn = false;
   // Without a terminal the program does not run (see ScreenNeed).
   bool needs_terminal = false;
   // Argument zero is the program's own DOS path (the menu and setup find
@@ -84,6 +89,10 @@ struct DosSession {
   // it; without a terminal it copies the output to standard output. Never
   // null; it must not outlive the session.
   std::function<std::unique_ptr<command::ConsoleMirror>()> take_console;
+  // The program draws on the screen from now on: with screen_when_drawn,
+  // the terminal shows its video memory on the alternate screen, after the
+  // console it took has ended. Never null.
+  std::function<void()> take_screen;
 };
 
 using SessionProgram = std::function<int(DosSession&, const std::vector<std::string>& args)>;

@@ -39,6 +39,11 @@ constexpr std::string_view kClearAll = "\x1b[0m\x1b[H\x1b[2J";
 constexpr const char* kScreenHeld = "TQ_SCREEN_HELD";
 constexpr int kDefaultEscapeDelayMs = 25;
 
+bool screen_held() {
+  const char* held = std::getenv(kScreenHeld);
+  return held != nullptr && std::string_view(held) == "1";
+}
+
 bool setting_is_off(const char* name) {
   const char* v = std::getenv(name);
   return v != nullptr && std::string_view(v) == "off";
@@ -81,7 +86,9 @@ struct TerminalHost::Impl {
   Impl(VideoMemory& memory, ScreenUse use, ScreenPicture* shared_picture)
       : video(memory),
         picture(shared_picture),
-        own_screen(use == ScreenUse::user_console),
+        own_screen(use == ScreenUse::user_console ||
+                   (use == ScreenUse::console_until_drawn && !screen_held())),
+        screen_when_drawn(own_screen && use == ScreenUse::console_until_drawn),
         console_depth(own_screen ? 1 : 0) {}
 
   void start();
@@ -131,8 +138,12 @@ struct TerminalHost::Impl {
   Video video;
   ScreenPicture* picture;  // shared with the programs of ours; may be null
   uint32_t handovers_before_child = 0;
-  // The console on the user's own screen, never the video memory.
-  const bool own_screen;
+  // The console on the user's own screen, never the video memory (until
+  // take_screen(), when screen_when_drawn).
+  bool own_screen;
+  bool screen_when_drawn;
+  // The terminal's alternate screen, kept for take_screen().
+  std::string enter_screen_later, leave_screen_later, reenter_screen_later;
   InputSink* sink = nullptr;
   const Mouse* pointer_source = nullptr;
   State state = State::stopped;
@@ -173,21 +184,20 @@ void TerminalHost::Impl::start() {
   caps = read_terminal_caps(io->fd(), environment_is_utf8());
   // The console on the user's own screen is plain text, which any terminal
   // shows; a full-screen program started from it refuses for itself.
-  if (!caps.refusal.empty() && !own_screen) {
+  if (!caps.refusal.empty() && (!own_screen || screen_when_drawn)) {
     io.reset();
     throw TerminalRefused(caps.refusal);
   }
   if (own_screen) {
     // The user's screen stays theirs: there is none to enter, leave or hold
     // for a child, which takes its own alternate screen.
-    caps.enter_screen.clear();
-    caps.leave_screen.clear();
-    caps.reenter_screen.clear();
+    enter_screen_later = std::exchange(caps.enter_screen, {});
+    leave_screen_later = std::exchange(caps.leave_screen, {});
+    reenter_screen_later = std::exchange(caps.reenter_screen, {});
     unsetenv(kScreenHeld);
   }
   renderer = Renderer(caps.renderer);
-  const char* held = std::getenv(kScreenHeld);
-  held_by_parent = held != nullptr && std::string_view(held) == "1";
+  held_by_parent = screen_held();
   child_reset = std::string(kMouseOff) + std::string(kPenReset) + caps.reset_cursor_shape +
                 caps.show_cursor + std::string(kWrapOn);
   full_reset = child_reset + (held_by_parent ? std::string() : caps.leave_screen);
@@ -656,6 +666,27 @@ void TerminalHost::console_clear() {
   h.write(kClearAll);
   h.forget_lines();
   h.renderer.forget();
+}
+
+void TerminalHost::take_screen() {
+  Impl& h = *impl_;
+  if (!h.screen_when_drawn || h.state == Impl::State::stopped) return;
+  h.screen_when_drawn = false;
+  h.own_screen = false;
+  h.caps.enter_screen = std::move(h.enter_screen_later);
+  h.caps.leave_screen = std::move(h.leave_screen_later);
+  h.caps.reenter_screen = std::move(h.reenter_screen_later);
+  h.full_reset = h.child_reset + h.caps.leave_screen;
+  h.stop_reset = h.full_reset;
+  if (h.state == Impl::State::active && !h.gone) {
+    // From now on every way out leaves the alternate screen too.
+    h.signals->arm(h.io->fd(), h.io->normal_modes(), h.full_reset, h.stop_reset);
+    h.write(h.caps.enter_screen);
+  }
+  h.forget_lines();
+  h.renderer.forget();
+  // The console of the user's screen ends: the next wait draws it all.
+  end_console();
 }
 
 void TerminalHost::set_pointer_source(const Mouse* mouse) {

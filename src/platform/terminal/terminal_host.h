@@ -41,6 +41,12 @@
 // no screen for the programs it starts (it takes TQ_SCREEN_HELD out of the
 // environment), so that one of our full-screen programs takes the alternate
 // screen for as long as it runs and gives the user's screen back as it ends.
+//
+// A host that takes the screen when drawn (ScreenUse::console_until_drawn, a
+// DOS program) is the same console on the user's own screen as long as its
+// program only writes lines there, unless a parent of ours holds the screen;
+// at take_screen() it becomes a host on the alternate screen for the rest of
+// its life.
 #pragma once
 
 #include <cstdint>
@@ -64,6 +70,9 @@ enum class ScreenUse {
   // The interpreter's console on the user's own screen, for the host's
   // whole life: begin_console() has been called once already.
   user_console,
+  // user_console until take_screen(), then alternate; alternate from the
+  // start on a screen a parent of ours holds (TQ_SCREEN_HELD=1).
+  console_until_drawn,
 };
 
 // The terminal cannot show the screen (its TERM cannot place the cursor);
@@ -166,6 +175,12 @@ class TerminalHost final : public Host {
   void console_write(std::string_view text);
   // CLS on the console: the terminal blank, its cursor at the top-left.
   void console_clear();
+  // The program draws from now on: a console_until_drawn host still on the
+  // user's own screen ends its console there, takes the alternate screen and
+  // shows the video memory from the next wait on, as a host on the alternate
+  // screen that entered it. Call it once the program's own console has ended.
+  // Nothing on any other host, or unless started.
+  void take_screen();
 
   // The mouse whose pointer is drawn, while the program shows it, as a cell
   // with its colours inverted. nullptr draws no pointer. The mouse must

@@ -163,20 +163,22 @@ TEST(Renderer, SolidCellsAreBlocksOrBlanksInOnePen) {
   EXPECT_NE(c.find("\x1b[0;37;42m"), std::string::npos) << "the green ones are blanks";
 }
 
-TEST(Renderer, ARunIsOneCharacterAndItsRepeatWhereTheTerminalRepeats) {
+TEST(Renderer, ARunOfAsciiIsOneCharacterAndItsRepeatWhereTheTerminalRepeats) {
   RendererOptions repeating;
   repeating.repeat = true;
   Drawn d(filled(' ', 0x07), repeating);
   write_text(d.image, 11, 4, std::string(20, '-'), 0x07);
-  for (int x = 41; x <= 52; ++x) d.image.at(x, 4) = Cell{0xB1, 0x07};
-  EXPECT_EQ(d.renderer.frame(d.image), "\x1b[4;11H-\x1b[19b\x1b[10C\xE2\x96\x92\x1b[11b");
+  EXPECT_EQ(d.renderer.frame(d.image), "\x1b[4;11H-\x1b[19b");
 
-  repeating.repeat_ascii_only = true;  // tmux
+  // A tmux below an ssh session drops the repeat of any other character,
+  // and nothing in the environment tells of it there: the run is written out.
   Drawn t(filled(' ', 0x07), repeating);
   for (int x = 41; x <= 52; ++x) t.image.at(x, 4) = Cell{0xB1, 0x07};
+  for (int x = 11; x <= 30; ++x) t.image.at(x, 6) = Cell{0xC4, 0x07};
   write_text(t.image, 61, 4, std::string(20, '-'), 0x07);
   const std::string out = t.renderer.frame(t.image);
-  EXPECT_EQ(out.find("\x1b[11b"), std::string::npos) << "no repeat after a shade";
+  EXPECT_EQ(out.find("\x1b[11b"), std::string::npos) << "no repeat of a shade";
+  EXPECT_EQ(out.find("\x1b[19b"), out.rfind("\x1b[19b")) << "nor of a line, only the dashes";
   EXPECT_NE(out.find("-\x1b[19b"), std::string::npos) << "but after ASCII";
 }
 

@@ -268,8 +268,7 @@ bool Renderer::repeat_run(std::string& out, int column, int row, int count) {
   const Cell look = shown(column, row);
   const Glyph* g = looks_.spelling(look, *pen_);
   if (g == nullptr || g->line_drawing) return false;
-  if (options_.repeat_ascii_only && (g->bytes.size() != 1 || (g->bytes[0] & 0x80) != 0))
-    return false;
+  if (g->bytes.size() != 1 || (g->bytes[0] & 0x80) != 0) return false;
   // The run ends at its last cell that the terminal does not show yet.
   int last = column;
   size_t written = 0;

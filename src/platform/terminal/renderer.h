@@ -10,9 +10,9 @@
 // full block or a blank, whichever the pen allows, so a texture of two
 // colours needs no pen change between its cells. Where blanks take the
 // background colour as they are erased (bce), a run of blanks is erased;
-// where the terminal repeats a character (terminfo rep), a run is the
-// character and its repeat. Plain ANSI sequences otherwise; the renderer
-// does no I/O.
+// where the terminal repeats a character (terminfo rep), a run of an ASCII
+// character is the character and its repeat. Plain ANSI sequences
+// otherwise; the renderer does no I/O.
 #pragma once
 
 #include <array>
@@ -37,10 +37,10 @@ struct RendererOptions {
   // terminal of 24 rows, where the 25th holds only frames and textures.
   int rows = kScreenRows;
   GlyphSet glyphs = utf8_glyphs();
-  // The terminal repeats the character before (REP, CSI n b).
+  // The terminal repeats the character before (REP, CSI n b). Only an
+  // ASCII character is repeated: tmux drops the repeat of any other, and
+  // nothing tells us of a tmux below an ssh session.
   bool repeat = false;
-  // ... but only one of ASCII: tmux drops the repeat of any other.
-  bool repeat_ascii_only = false;
 };
 
 // What the terminal shows, as the renderer left it. Plain data.

@@ -48,18 +48,6 @@ std::string term_text() {
   return "TERM=" + std::string(term);
 }
 
-// tmux (and screen) pass on the repeat of an ASCII character only, whatever
-// TERM says of the terminal outside them.
-bool inside_multiplexer() {
-  auto set = [](const char* name) {
-    const char* v = std::getenv(name);
-    return v != nullptr && v[0] != '\0';
-  };
-  const char* term = std::getenv("TERM");
-  const std::string_view t = term != nullptr ? term : "";
-  return set("TMUX") || set("STY") || t.starts_with("tmux") || t.starts_with("screen");
-}
-
 bool flag_cap(const char* name) {
   return tigetflag(const_cast<char*>(name)) > 0;
 }
@@ -101,7 +89,6 @@ TerminalCaps read_terminal_caps(int fd, bool utf8) {
   caps.renderer.erase = flag_cap("bce") && !string_cap("ech").empty();
   // Only xterm's spelling of the repeat, the one the renderer writes.
   caps.renderer.repeat = string_cap("rep").find("\x1b[%p2%{1}%-%db") != std::string::npos;
-  caps.renderer.repeat_ascii_only = inside_multiplexer();
   if (!utf8)
     caps.renderer.glyphs = ascii_glyphs(string_cap("acsc"), string_cap("smacs"),
                                         string_cap("rmacs"), string_cap("enacs"));

@@ -348,9 +348,9 @@ TEST(ProbeMono, ATerminalWithoutColoursShowsAttributesAsReverseBoldUnderline) {
   }
 }
 
-// A TERM that cannot place the cursor is refused with a line naming it, the
-// terminal untouched.
-TEST(TerminalType, ATermWithoutCursorAddressingIsRefused) {
+// A TERM that cannot place the cursor, names no terminal or is not set is
+// refused with a line that says which, the terminal untouched.
+TEST(TerminalType, ATermThatCannotShowTheScreenIsRefusedSayingWhy) {
   char folder[] = "/tmp/tq-term-XXXXXX";
   ASSERT_NE(mkdtemp(folder), nullptr);
   const std::string c = std::string(folder) + "/C";
@@ -359,12 +359,20 @@ TEST(TerminalType, ATermWithoutCursorAddressingIsRefused) {
     std::ofstream bat(c + "/TQM.BAT", std::ios::binary);
     bat << "ECHO OFF\r\n";
   }
-  for (const char* term : {"dumb", "no-such-terminal"}) {
+  const struct {
+    const char* term;
+    const char* told;
+  } cases[] = {
+      {"dumb", "TERM=dumb cannot place the cursor: "},
+      {"no-such-terminal", "TERM=no-such-terminal names no terminal this system knows: "},
+      {"", "TERM is not set: "},
+  };
+  for (const auto& [term, told] : cases) {
     PtyTerminal t(TQM_BINARY, {}, PtyTerminal::Options{term, 80, 25, {{"TQ_DRIVES", "C=" + c}}});
     const auto status = t.wait_for_exit();
     ASSERT_TRUE(status.has_value()) << term;
     EXPECT_TRUE(WIFEXITED(*status) && WEXITSTATUS(*status) == 1) << term;
-    EXPECT_NE(t.output().find("TERM=" + std::string(term)), std::string::npos) << t.output();
+    EXPECT_NE(t.output().find(told), std::string::npos) << t.output();
     EXPECT_EQ(t.output().find("\x1b["), std::string::npos) << "no screen: " << t.output();
     EXPECT_TRUE(normal_modes(t.modes())) << term;
   }

@@ -41,11 +41,16 @@ std::string string_cap(const char* name) {
   return cap;
 }
 
+// TERM, or nothing when it is not set (or empty).
+const char* set_term() {
+  const char* term = std::getenv("TERM");
+  return term != nullptr && term[0] != '\0' ? term : nullptr;
+}
+
 // The name for messages: TERM as set, or that it is not.
 std::string term_text() {
-  const char* term = std::getenv("TERM");
-  if (term == nullptr || term[0] == '\0') return "TERM is not set";
-  return "TERM=" + std::string(term);
+  const char* term = set_term();
+  return term != nullptr ? "TERM=" + std::string(term) : "TERM is not set";
 }
 
 bool flag_cap(const char* name) {
@@ -61,7 +66,8 @@ TerminalCaps read_terminal_caps(int fd, bool utf8) {
       "terminal's type, for example TERM=xterm-256color.";
   int error = 0;
   if (setupterm(nullptr, fd, &error) != OK) {
-    caps.refusal = term_text() + " names no terminal this system knows" + advice;
+    const char* unknown = set_term() != nullptr ? " names no terminal this system knows" : "";
+    caps.refusal = term_text() + unknown + advice;
     return caps;
   }
   if (string_cap("cup").empty()) {

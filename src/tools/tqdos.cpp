@@ -14,6 +14,7 @@
 #include <utility>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/disk/disk.h"
@@ -80,7 +81,16 @@ int run_engine(runtime::DosSession& session, const std::vector<std::string>& arg
 
 int main(int argc, char** argv) {
   runtime::SessionOptions options;
+  // Its messages are the DOS program's (HELLO.COM: ...): the user started
+  // that, by way of tqm, and knows nothing of the engine.
   options.program_name = "tqdos";
+  if (argc > 1) {
+    const std::string_view program(argv[1]);
+    const size_t folder_end = program.find_last_of("\\:");
+    const std::string_view name =
+        folder_end == std::string_view::npos ? program : program.substr(folder_end + 1);
+    if (!name.empty()) options.program_name = std::string(name);
+  }
   options.screen_when_drawn = true;
   return runtime::run_dos_session(argc, argv, options, run_engine);
 }

@@ -46,4 +46,11 @@ shows "context line" || fail "the prompt's lines back after the drawing program"
 type_text "EXIT"
 keys Enter
 wait_until "the shell's prompt" at_prompt
+
+# A terminal that cannot show the screen: the refusal names the DOS program
+# the user started, not the engine behind it.
+type_line "TERM=dumb tqm --run DRAW"
+wait_for "DRAW.COM: TERM=dumb cannot place the cursor"
+shows "tqdos" && fail "the refusal names the engine"
+wait_until "the shell's prompt" at_prompt
 echo "PASS"

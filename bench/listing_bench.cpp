@@ -63,7 +63,7 @@ size_t list_like_the_browser(Disk& disk, const std::string& spec) {
   for (DosError e = disk.find_first(spec, kDirectories, state, kKinds);
        e == DosError::none && names.size() < count; e = disk.find_next(state))
     if (tq::browse::is_listed(state.found()))
-      names.push_back(tq::browse::entry_name(state.found().name));
+      names.emplace_back(state.found().name);
   tq::browse::sort_entries(names);
   return names.size();
 }

@@ -40,7 +40,7 @@ bool names_a_host_program(platform::Disk& disk, const std::string& path) {
 }  // namespace
 
 void BrowseProgram::choose_entry() {
-  const std::string name(name_text(state_.entries[static_cast<size_t>(state_.selected)]));
+  const std::string name(state_.entries[static_cast<size_t>(state_.selected)].text());
   std::string next;
   if (name == ".") {
     next = root_of(state_.search_path);

@@ -41,16 +41,6 @@ bool is_listed(const platform::DirEntry& entry) {
          is_program_extension(std::string_view(entry.name).substr(dot + 1));
 }
 
-EntryName entry_name(std::string_view name) {
-  EntryName out{};
-  std::copy_n(name.begin(), std::min(name.size(), out.size() - 1), out.begin());
-  return out;
-}
-
-std::string_view name_text(const EntryName& name) {
-  return {name.data(), ::strnlen(name.data(), name.size())};
-}
-
 void sort_entries(EntryList& entries) {
   // NUL-filled names compare byte by byte as unsigned values; the NUL after
   // a shorter name sorts it before every longer name it begins. The twelve
@@ -66,17 +56,17 @@ void sort_entries(EntryList& entries) {
   } catch (const std::bad_alloc&) {
     // No room beside the list: sorted where it lies, more slowly.
     std::sort(entries.begin(), entries.end(), [](const EntryName& a, const EntryName& b) {
-      return std::memcmp(a.data(), b.data(), a.size()) < 0;
+      return std::memcmp(a.bytes.data(), b.bytes.data(), a.bytes.size()) < 0;
     });
     return;
   }
   for (const EntryName& e : entries)
-    keys.push_back({big_endian<8>(e.data()), static_cast<uint32_t>(big_endian<4>(e.data() + 8))});
+    keys.push_back({big_endian<8>(e.c_str()), static_cast<uint32_t>(big_endian<4>(e.c_str() + 8))});
   std::sort(keys.begin(), keys.end(), [](const Key& a, const Key& b) {
     return a.high != b.high ? a.high < b.high : a.low < b.low;
   });
   for (size_t k = 0; k < keys.size(); ++k) {
-    EntryName& e = entries[k];
+    auto& e = entries[k].bytes;
     for (int b = 0; b < 8; ++b) e[b] = static_cast<char>(keys[k].high >> (56 - 8 * b));
     for (int b = 0; b < 4; ++b) e[8 + b] = static_cast<char>(keys[k].low >> (24 - 8 * b));
     e[12] = '\0';

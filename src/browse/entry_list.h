@@ -2,17 +2,15 @@
 // order. Pure: the entries come from the caller's directory search.
 #pragma once
 
-#include <array>
 #include <cstddef>
-#include <string_view>
 #include <vector>
 
 #include "platform/disk/disk.h"
 
 namespace tq::browse {
 
-// A DOS 8.3 name with its NUL: 13 bytes an entry.
-using EntryName = std::array<char, 13>;
+// A DOS 8.3 name with its NUL, cut to 12 characters: 13 bytes an entry.
+using EntryName = platform::ShortName;
 using EntryList = std::vector<EntryName>;
 
 // Listed are "." and "..", every entry whose attributes are exactly the
@@ -22,10 +20,6 @@ using EntryList = std::vector<EntryName>;
 // than its own (read-only, archive) therefore shows only when its name ends
 // like a program.
 bool is_listed(const platform::DirEntry& entry);
-
-// The name cut to 12 characters and NUL-filled: its last byte is always NUL.
-EntryName entry_name(std::string_view name);
-std::string_view name_text(const EntryName& name);
 
 // Ascending by the names' byte values, from the first byte on; a name that
 // is the beginning of another comes first. Directories and files mix, and

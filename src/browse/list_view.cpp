@@ -55,7 +55,7 @@ void BrowseProgram::write_name_at(int row, int index) {
   con.window(kBarLeft, kFirstRow, kFrameRight, kLastRow);
   con.set_text_attr(kListAttr);
   con.gotoxy(kNameColumn - kBarLeft + 1, row - kFirstRow + 1);
-  con.write(name_text(state_.entries[static_cast<size_t>(index)]));
+  con.write(state_.entries[static_cast<size_t>(index)].text());
 }
 
 void BrowseProgram::draw_scroll_bar() {

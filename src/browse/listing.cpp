@@ -76,11 +76,11 @@ void BrowseProgram::list_entries() {
     state_.entries = {};
     state_.entries.reserve(std::max<size_t>(count, 1));
     write_counts(count);
-    if (stranded) state_.entries.push_back(entry_name(".."));
+    if (stranded) state_.entries.emplace_back("..");
     // The folder may have changed since the count: never more than counted.
     search_listed([&](const platform::DirEntry& e) {
       if (state_.entries.size() >= count) return false;
-      state_.entries.push_back(entry_name(e.name));
+      state_.entries.emplace_back(e.name);
       return true;
     });
     sort_entries(state_.entries);

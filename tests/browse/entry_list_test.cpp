@@ -53,10 +53,10 @@ TEST(EntryList, SortedByTheNamesBytes) {
   for (const char* n : {"WP.EXE", "A.EXE", "..", "AB", "A", "ZED", "1GO.BAT", ".", "\x82T.EXE",
                         "_X.COM", "ABC.COM", "ABCDEFGH.EXE", "ABCDEFGH.EX", "ABCDEFGH.COM",
                         "ABCDEFGH", "ABCDEFG\x82.EXE", "ABCDEFGH.EX\x82"})
-    list.push_back(entry_name(n));
+    list.emplace_back(n);
   sort_entries(list);
   std::vector<std::string> names;
-  for (const auto& e : list) names.emplace_back(name_text(e));
+  for (const auto& e : list) names.emplace_back(e.text());
   const std::vector<std::string> want{".",
                                       "..",
                                       "1GO.BAT",
@@ -78,9 +78,9 @@ TEST(EntryList, SortedByTheNamesBytes) {
 }
 
 TEST(EntryList, ANameKeepsTwelveCharactersAndItsTerminator) {
-  const EntryName e = entry_name("ABCDEFGH.EXEXYZ");
-  EXPECT_EQ(name_text(e), "ABCDEFGH.EXE");
-  EXPECT_EQ(e.back(), '\0');
+  const EntryName e("ABCDEFGH.EXEXYZ");
+  EXPECT_EQ(e.text(), "ABCDEFGH.EXE");
+  EXPECT_EQ(e.bytes.back(), '\0');
 }
 
 }  // namespace
